@@ -1,13 +1,29 @@
 // zomera-cli: every job of the watch tool from a terminal.
-#include <CLI/CLI.hpp>
+#include <exception>
+#include <iostream>
+
+#include "cli/cli_command.h"
+
+namespace zomera::cli {
+
+void PrintDiagnostic(const std::string& message) { std::cerr << "zomera-cli: " << message << '\n'; }
+
+}  // namespace zomera::cli
 
 int main(int argc, char** argv) {
+    using namespace zomera::cli;
     CLI::App app{"Zomera: firmware, course data and play data of the golf GPS watch", "zomera-cli"};
     app.require_subcommand(1);
+    CliRun run;
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 2;
+        return app.exit(e) == 0 ? kExitOk : kExitUsage;
     }
-    return 0;
+    try {
+        return run.action ? run.action() : kExitUsage;
+    } catch (const std::exception& e) {
+        PrintDiagnostic(std::string("internal error: ") + e.what());
+        return kExitFailed;
+    }
 }

@@ -1,0 +1,24 @@
+// How zomera-cli's subcommands are added: each subsystem's file registers its commands and the action to run.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+namespace zomera::cli {
+
+// Exit statuses, decided in main only: 0 done, 1 the operation failed, 2 usage error.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+// The action chosen by the parsed command line; a subcommand's parse callback sets it.
+struct CliRun {
+    std::function<int()> action;
+};
+
+// Prints "zomera-cli: MESSAGE" on stderr.
+void PrintDiagnostic(const std::string& message);
+
+}  // namespace zomera::cli

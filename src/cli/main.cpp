@@ -6,7 +6,9 @@
 
 namespace zomera::cli {
 
-void PrintDiagnostic(const std::string& message) { std::cerr << "zomera-cli: " << message << '\n'; }
+void PrintDiagnostic(const std::string& message) {
+    std::cerr << "zomera-cli: " << message << '\n';
+}
 
 }  // namespace zomera::cli
 

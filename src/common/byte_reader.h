@@ -11,7 +11,7 @@ namespace zomera {
 // A cursor over bytes it does not own. Every read checks the bytes that are left; a read that does not
 // fit returns false (or nullopt) and leaves the cursor where it was.
 class ByteReader {
-public:
+  public:
     explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     std::size_t Position() const { return position_; }
@@ -53,7 +53,7 @@ public:
         return true;
     }
 
-private:
+  private:
     template <class T>
     bool ReadLe(T& out) {
         if (sizeof(T) > Remaining()) return false;
@@ -76,7 +76,8 @@ inline std::optional<std::uint16_t> U16LeAt(std::span<const std::uint8_t> bytes,
 inline std::optional<std::uint32_t> U32LeAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
     if (offset > bytes.size() || bytes.size() - offset < 4) return std::nullopt;
     return static_cast<std::uint32_t>(bytes[offset]) | (static_cast<std::uint32_t>(bytes[offset + 1]) << 8) |
-           (static_cast<std::uint32_t>(bytes[offset + 2]) << 16) | (static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
+           (static_cast<std::uint32_t>(bytes[offset + 2]) << 16) |
+           (static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
 }
 
 // Little-endian stores into a buffer the caller has sized; false when the number would not fit.

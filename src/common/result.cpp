@@ -5,13 +5,20 @@ namespace zomera {
 
 const char* ErrorKindName(ErrorKind kind) {
     switch (kind) {
-        case ErrorKind::Timeout: return "timeout";
-        case ErrorKind::Removed: return "removed";
-        case ErrorKind::Permission: return "permission denied";
-        case ErrorKind::BadReply: return "bad reply";
-        case ErrorKind::InvalidFile: return "invalid file";
-        case ErrorKind::Io: return "I/O error";
-        case ErrorKind::Cancelled: return "cancelled";
+        case ErrorKind::Timeout:
+            return "timeout";
+        case ErrorKind::Removed:
+            return "removed";
+        case ErrorKind::Permission:
+            return "permission denied";
+        case ErrorKind::BadReply:
+            return "bad reply";
+        case ErrorKind::InvalidFile:
+            return "invalid file";
+        case ErrorKind::Io:
+            return "I/O error";
+        case ErrorKind::Cancelled:
+            return "cancelled";
     }
     return "error";
 }

@@ -15,7 +15,8 @@ constexpr Crc16Tables MakeTables() {
     Crc16Tables tables;
     for (unsigned byte = 0; byte < 256; ++byte) {
         std::uint16_t crc = static_cast<std::uint16_t>(byte << 8);
-        for (int bit = 0; bit < 8; ++bit) crc = static_cast<std::uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = static_cast<std::uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
         tables.one[byte] = crc;
     }
     for (unsigned byte = 0; byte < 256; ++byte) {

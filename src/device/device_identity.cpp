@@ -48,7 +48,9 @@ std::string DeviceIdentity::ModelNameText() const {
     return std::string(modelName.begin(), end);
 }
 
-bool DeviceIdentity::IsZero() const { return *this == DeviceIdentity{}; }
+bool DeviceIdentity::IsZero() const {
+    return *this == DeviceIdentity{};
+}
 
 const std::array<DeviceIdentity, kSupportedDeviceCount>& SupportedDeviceTable() {
     static const std::array<DeviceIdentity, kSupportedDeviceCount> table{
@@ -69,8 +71,9 @@ std::optional<DeviceIdentity> FindSupportedDevice(std::uint16_t vendorId, std::u
 }
 
 bool IsSupportedVendorProduct(std::uint16_t vendorId, std::uint16_t productId) {
-    return std::any_of(SupportedDeviceTable().begin(), SupportedDeviceTable().end(),
-                       [&](const DeviceIdentity& row) { return row.vendorId == vendorId && row.productId == productId; });
+    return std::any_of(SupportedDeviceTable().begin(), SupportedDeviceTable().end(), [&](const DeviceIdentity& row) {
+        return row.vendorId == vendorId && row.productId == productId;
+    });
 }
 
 }  // namespace zomera::device

@@ -18,8 +18,8 @@ struct DeviceIdentity {
     std::uint16_t word1 = 0;  // 2 in every supported row
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;
-    std::uint16_t version = 0;  // the USB device release number
-    std::uint16_t word5 = 0;    // 0 in every supported row
+    std::uint16_t version = 0;                      // the USB device release number
+    std::uint16_t word5 = 0;                        // 0 in every supported row
     std::array<char, kModelNameBytes> modelName{};  // NUL-terminated, zero-filled
 
     std::array<std::uint8_t, kIdentityBytes> ToBytes() const;

@@ -1,0 +1,28 @@
+// Simulated-watch set-ups shared by the tests: a connected link with short time limits.
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "device/device_link.h"
+#include "sim/sim_transport.h"
+
+namespace zomera::test {
+
+using namespace std::chrono_literals;
+
+// Short enough that time-out cases take a moment, long enough for a loaded sanitizer build to answer in time.
+constexpr std::chrono::milliseconds kTestTransferLimit = 400ms;
+
+// A simulated watch and a link connected to it.
+struct SimLink {
+    explicit SimLink(sim::WatchContent content = DefaultContent(), sim::SimOptions options = {},
+                     std::chrono::milliseconds limit = kTestTransferLimit);
+
+    static sim::WatchContent DefaultContent();
+
+    sim::SimTransport transport;
+    device::DeviceLink link;
+};
+
+}  // namespace zomera::test

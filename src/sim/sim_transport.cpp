@@ -226,13 +226,13 @@ void SimTransport::Plug() {
     state_->plugged = true;
 }
 
-void SimTransport::Unplug() {
+void SimTransport::Unplug(bool notify) {
     std::vector<device::RemovalCallback> removed;
     {
         std::lock_guard lock(state_->mutex);
         removed = state_->UnplugLocked();
     }
-    state_->Notify(removed);
+    if (notify) state_->Notify(removed);
 }
 
 bool SimTransport::IsPlugged() const {

@@ -37,9 +37,10 @@ class SimTransport : public device::HidTransport {
     Result<std::unique_ptr<device::HidDevice>> Open(const std::string& path) override;
     std::unique_ptr<device::RemovalWatch> WatchRemovals(device::RemovalCallback onRemoved) override;
 
-    // Plugging and unplugging from code; unplugging fires the removal watches like a real removal.
+    // Plugging and unplugging from code; unplugging fires the removal watches like a real removal, unless
+    // `notify` is false (a system without removal events).
     void Plug();
-    void Unplug();
+    void Unplug(bool notify = true);
     bool IsPlugged() const;
 
     std::uint64_t RequestCount() const;

@@ -3,6 +3,8 @@
 #include <iostream>
 
 #include "cli/cli_command.h"
+#include "cli/device_commands.h"
+#include "cli/device_options.h"
 
 namespace zomera::cli {
 
@@ -17,6 +19,9 @@ int main(int argc, char** argv) {
     CLI::App app{"Zomera: firmware, course data and play data of the golf GPS watch", "zomera-cli"};
     app.require_subcommand(1);
     CliRun run;
+    DeviceOptions deviceOptions;
+    AddDeviceOptions(app, deviceOptions);
+    AddDeviceCommands(app, run, deviceOptions);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -71,6 +71,8 @@ class HidTransport {
     virtual std::vector<HidInterfaceInfo> Enumerate() = 0;
     // Opens a path for reading and writing; Permission when the node is not ours to open.
     virtual Result<std::unique_ptr<HidDevice>> Open(const std::string& path) = 0;
+    // The interface's HID report descriptor, to show what the tool sees of an unrecognised watch.
+    virtual Result<std::vector<std::uint8_t>> ReportDescriptor(const std::string& path) = 0;
     // Calls `onRemoved` with the path of each HID interface that goes away, on a thread of the transport's own.
     // A transport that cannot watch returns a watch that never calls.
     virtual std::unique_ptr<RemovalWatch> WatchRemovals(RemovalCallback onRemoved) = 0;

@@ -151,6 +151,10 @@ Result<std::unique_ptr<HidDevice>> HidapiTransport::Open(const std::string& path
     return std::unique_ptr<HidDevice>(std::make_unique<HidapiDevice>(handle, chosen->lengths, chosen->numberedReports));
 }
 
+Result<std::vector<std::uint8_t>> HidapiTransport::ReportDescriptor(const std::string& path) {
+    return ReadDescriptor(path);
+}
+
 std::unique_ptr<RemovalWatch> HidapiTransport::WatchRemovals(RemovalCallback onRemoved) {
     return std::make_unique<UdevRemovalWatch>(std::move(onRemoved));
 }

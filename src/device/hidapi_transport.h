@@ -15,6 +15,7 @@ class HidapiTransport : public HidTransport {
 
     std::vector<HidInterfaceInfo> Enumerate() override;
     Result<std::unique_ptr<HidDevice>> Open(const std::string& path) override;
+    Result<std::vector<std::uint8_t>> ReportDescriptor(const std::string& path) override;
     std::unique_ptr<RemovalWatch> WatchRemovals(RemovalCallback onRemoved) override;
 
   private:

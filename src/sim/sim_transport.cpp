@@ -214,6 +214,16 @@ Result<std::unique_ptr<device::HidDevice>> SimTransport::Open(const std::string&
     return std::unique_ptr<device::HidDevice>(std::make_unique<SimDevice>(state_, state_->generation));
 }
 
+Result<std::vector<std::uint8_t>> SimTransport::ReportDescriptor(const std::string& path) {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->plugged || path != state_->options.path) return Error{ErrorKind::Removed, "no such device " + path};
+    // One vendor-defined collection with an input and an output report of L − 1 data bytes.
+    const std::size_t count = state_->watch.ReportLength() - 1;
+    const auto low = static_cast<std::uint8_t>(count), high = static_cast<std::uint8_t>(count >> 8);
+    return std::vector<std::uint8_t>{0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x08, 0x96, low,
+                                     high, 0x09, 0x01, 0x81, 0x02, 0x09, 0x01, 0x91, 0x02, 0xC0};
+}
+
 std::unique_ptr<device::RemovalWatch> SimTransport::WatchRemovals(device::RemovalCallback onRemoved) {
     std::lock_guard lock(state_->mutex);
     const int id = state_->nextWatchId++;

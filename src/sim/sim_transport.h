@@ -35,6 +35,7 @@ class SimTransport : public device::HidTransport {
 
     std::vector<device::HidInterfaceInfo> Enumerate() override;
     Result<std::unique_ptr<device::HidDevice>> Open(const std::string& path) override;
+    Result<std::vector<std::uint8_t>> ReportDescriptor(const std::string& path) override;
     std::unique_ptr<device::RemovalWatch> WatchRemovals(device::RemovalCallback onRemoved) override;
 
     // Plugging and unplugging from code; unplugging fires the removal watches like a real removal, unless

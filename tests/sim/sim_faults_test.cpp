@@ -14,11 +14,16 @@ TEST(SimFaults, ParsesKindNumberAndRepeat) {
         std::uint64_t count;
     };
     const Row rows[] = {
-        {"timeout@1x99", true, FaultKind::Timeout, 1, 99}, {"unplug@12", true, FaultKind::Unplug, 12, 1},
-        {"bad-index@3x2", true, FaultKind::BadIndex, 3, 2}, {"type2@7", true, FaultKind::Type2, 7, 1},
-        {"late@0", false, {}, 0, 0},                        {"short@", false, {}, 0, 0},
-        {"short@2x0", false, {}, 0, 0},                     {"melt@2", false, {}, 0, 0},
-        {"timeout1", false, {}, 0, 0},                      {"bad-crc@2x3x4", false, {}, 0, 0},
+        {"timeout@1x99", true, FaultKind::Timeout, 1, 99},
+        {"unplug@12", true, FaultKind::Unplug, 12, 1},
+        {"bad-index@3x2", true, FaultKind::BadIndex, 3, 2},
+        {"type2@7", true, FaultKind::Type2, 7, 1},
+        {"late@0", false, {}, 0, 0},
+        {"short@", false, {}, 0, 0},
+        {"short@2x0", false, {}, 0, 0},
+        {"melt@2", false, {}, 0, 0},
+        {"timeout1", false, {}, 0, 0},
+        {"bad-crc@2x3x4", false, {}, 0, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);

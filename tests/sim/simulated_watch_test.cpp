@@ -67,7 +67,9 @@ TEST(SimulatedWatch, EraseReportsProgressThenEmptiesTheList) {
     ASSERT_TRUE(sim.link.Connect().ok());
     ASSERT_TRUE(sim.link.OpeningRequest(9, 0, std::nullopt).ok());
     std::vector<int> percents;
-    ASSERT_TRUE(device::PollProgress(sim.link, [&](std::uint8_t p) { percents.push_back(p); }, BlockLoop{}, 100).ok());
+    ASSERT_TRUE(device::PollProgress(
+                    sim.link, [&](std::uint8_t p) { percents.push_back(p); }, BlockLoop{}, 100)
+                    .ok());
     EXPECT_EQ(percents, (std::vector<int>{0, 25, 50, 75, 100}));
     EXPECT_EQ(*sim.link.OpeningRequest(6, 0, std::nullopt), 0u);
 }

@@ -30,6 +30,9 @@ class ScriptedTransport : public device::HidTransport {
 
     std::vector<device::HidInterfaceInfo> Enumerate() override;
     Result<std::unique_ptr<device::HidDevice>> Open(const std::string& path) override;
+    Result<std::vector<std::uint8_t>> ReportDescriptor(const std::string&) override {
+        return Error{ErrorKind::Io, "no descriptor"};
+    }
     std::unique_ptr<device::RemovalWatch> WatchRemovals(device::RemovalCallback) override;
 
     int Enumerations() const;

@@ -1,0 +1,73 @@
+// Global device options and the session that connects for one command.
+#include "cli/device_options.h"
+
+#include <chrono>
+
+#include "device/hidapi_transport.h"
+#include "sim/demo_content.h"
+#include "sim/sim_transport.h"
+
+namespace zomera::cli {
+
+void AddDeviceOptions(CLI::App& app, DeviceOptions& options) {
+    auto* simulate = app.add_option("--simulate", options.simulateFolder,
+                                    "Use a simulated watch whose content is the folder DIR (DIR/device.json)")
+                         ->type_name("DIR");
+    auto* demo = app.add_flag("--demo", options.demo, "Use the built-in simulated demo watch");
+    simulate->excludes(demo);
+    app.add_option("--sim-fault", options.faults,
+                   "Simulated watch: give request N (and R-1 after it) a fault: timeout, late, bad-crc, bad-command, "
+                   "bad-index, short, type2, unplug")
+        ->type_name("KIND@N[xR]")
+        ->check([](const std::string& text) {
+            const auto fault = sim::ParseSimFault(text);
+            return fault ? std::string() : fault.error().detail;
+        });
+    app.add_option("--sim-latency", options.latencyMs, "Simulated watch: delay of every reply")
+        ->type_name("MS")
+        ->check(CLI::Range(0, 60000));
+    app.add_option("--wait", options.waitSeconds, "How long to wait for a watch to connect (default 5)")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(0.0, 3600.0));
+}
+
+Result<std::unique_ptr<device::HidTransport>> MakeTransport(const DeviceOptions& options) {
+    if (!options.demo && !options.simulateFolder) {
+        if (!options.faults.empty() || options.latencyMs != 0)
+            return Error{ErrorKind::InvalidFile, "--sim-fault and --sim-latency need --demo or --simulate DIR"};
+        return std::unique_ptr<device::HidTransport>(std::make_unique<device::HidapiTransport>());
+    }
+    sim::SimOptions simOptions;
+    simOptions.latency = std::chrono::milliseconds(options.latencyMs);
+    for (const auto& text : options.faults) {
+        auto fault = sim::ParseSimFault(text);
+        if (!fault) return fault.error();
+        simOptions.faults.push_back(*fault);
+    }
+    sim::WatchContent content;
+    if (options.demo) {
+        content = sim::DemoContent();
+    } else {
+        auto loaded = sim::LoadWatchContent(*options.simulateFolder);
+        if (!loaded) return loaded.error();
+        content = std::move(*loaded);
+        simOptions.receivedFolder = std::filesystem::path(*options.simulateFolder) / "received";
+    }
+    return std::unique_ptr<device::HidTransport>(
+        std::make_unique<sim::SimTransport>(std::move(content), std::move(simOptions)));
+}
+
+Result<std::unique_ptr<DeviceSession>> DeviceSession::Open(const DeviceOptions& options) {
+    auto transport = MakeTransport(options);
+    if (!transport) return transport.error();
+    auto service = std::make_unique<device::DeviceService>(std::move(*transport));
+    service->Start();
+    const auto limit = std::chrono::milliseconds(static_cast<long long>(options.waitSeconds * 1000));
+    Status connected = service->Monitor().WaitConnected(limit);
+    if (!connected)
+        return connected.error().WithContext("no watch connected within " +
+                                             CLI::detail::to_string(options.waitSeconds) + " s");
+    return std::unique_ptr<DeviceSession>(new DeviceSession(std::move(service)));
+}
+
+}  // namespace zomera::cli

@@ -1,0 +1,44 @@
+// The global options that choose the watch (real, simulated folder or demo) and how long to wait for it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "common/result.h"
+#include "device/device_service.h"
+#include "device/hid_transport.h"
+
+namespace zomera::cli {
+
+struct DeviceOptions {
+    std::optional<std::string> simulateFolder;
+    bool demo = false;
+    std::vector<std::string> faults;
+    int latencyMs = 0;
+    double waitSeconds = 5;
+};
+
+void AddDeviceOptions(CLI::App& app, DeviceOptions& options);
+
+// The transport the options name: the simulated watch (its received files under DIR/received, or kept in memory
+// for the demo) or hidapi for a real watch.
+Result<std::unique_ptr<device::HidTransport>> MakeTransport(const DeviceOptions& options);
+
+// A running link to the watch for one command: the monitor has made its first pass and, within --wait seconds,
+// connected. Destroying it shuts the link down in order.
+class DeviceSession {
+  public:
+    static Result<std::unique_ptr<DeviceSession>> Open(const DeviceOptions& options);
+
+    device::DeviceLink& Link() { return service_->Link(); }
+
+  private:
+    explicit DeviceSession(std::unique_ptr<device::DeviceService> service) : service_(std::move(service)) {}
+    std::unique_ptr<device::DeviceService> service_;
+};
+
+}  // namespace zomera::cli

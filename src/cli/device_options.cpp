@@ -3,9 +3,7 @@
 
 #include <chrono>
 
-#include "device/hidapi_transport.h"
-#include "sim/demo_content.h"
-#include "sim/sim_transport.h"
+#include "sim/transport_factory.h"
 
 namespace zomera::cli {
 
@@ -32,29 +30,16 @@ void AddDeviceOptions(CLI::App& app, DeviceOptions& options) {
 }
 
 Result<std::unique_ptr<device::HidTransport>> MakeTransport(const DeviceOptions& options) {
-    if (!options.demo && !options.simulateFolder) {
-        if (!options.faults.empty() || options.latencyMs != 0)
-            return Error{ErrorKind::InvalidFile, "--sim-fault and --sim-latency need --demo or --simulate DIR"};
-        return std::unique_ptr<device::HidTransport>(std::make_unique<device::HidapiTransport>());
-    }
-    sim::SimOptions simOptions;
-    simOptions.latency = std::chrono::milliseconds(options.latencyMs);
+    sim::TransportChoice choice;
+    if (options.simulateFolder) choice.simulateFolder = *options.simulateFolder;
+    choice.demo = options.demo;
+    choice.latency = std::chrono::milliseconds(options.latencyMs);
     for (const auto& text : options.faults) {
         auto fault = sim::ParseSimFault(text);
         if (!fault) return fault.error();
-        simOptions.faults.push_back(*fault);
+        choice.faults.push_back(*fault);
     }
-    sim::WatchContent content;
-    if (options.demo) {
-        content = sim::DemoContent();
-    } else {
-        auto loaded = sim::LoadWatchContent(*options.simulateFolder);
-        if (!loaded) return loaded.error();
-        content = std::move(*loaded);
-        simOptions.receivedFolder = std::filesystem::path(*options.simulateFolder) / "received";
-    }
-    return std::unique_ptr<device::HidTransport>(
-        std::make_unique<sim::SimTransport>(std::move(content), std::move(simOptions)));
+    return sim::MakeTransport(choice);
 }
 
 Result<std::unique_ptr<DeviceSession>> DeviceSession::Open(const DeviceOptions& options) {

@@ -1,0 +1,31 @@
+// Fuzz target: the GPS and G-sensor log CSV writers over arbitrary log bytes.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "pages/acc_log_csv.h"
+#include "pages/gps_log_csv.h"
+#include "playdata/csv_output.h"
+
+namespace {
+
+class DiscardOutput final : public zomera::playdata::CsvOutput {
+    bool WriteBytes(std::string_view bytes) override {
+        written_ += bytes.size();
+        return true;
+    }
+    std::size_t written_ = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> log(data, size);
+    DiscardOutput gps;
+    (void)zomera::pages::GpsLogCsvFileName(log);
+    zomera::pages::WriteGpsLogCsv(log, gps);
+    DiscardOutput acc;
+    (void)zomera::pages::AccLogCsvFileName(log);
+    zomera::pages::WriteAccLogCsv(log, acc);
+    return 0;
+}

@@ -1,0 +1,147 @@
+// The recording page host and button view of the page operation tests.
+#include "support/test_page_host.h"
+
+namespace zomera::test {
+
+void TestPageHost::SetProgress(int position) {
+    std::lock_guard lock(mutex_);
+    progress_.push_back(position);
+}
+
+void TestPageHost::SetProgressText(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    texts_.push_back(text);
+}
+
+void TestPageHost::EnterBusy() {
+    std::lock_guard lock(mutex_);
+    ++busyDepth_;
+    ++busyEnters_;
+    app::g_busy.store(1);
+}
+
+void TestPageHost::LeaveBusy() {
+    std::lock_guard lock(mutex_);
+    --busyDepth_;
+    app::g_busy.store(0);
+}
+
+app::MessageAnswer TestPageHost::ShowMessage(const std::string& text, const std::string& caption,
+                                             app::MessageStyle style) {
+    std::lock_guard lock(mutex_);
+    messages_.push_back({text, caption, style});
+    if (messageAnswers.empty()) return app::MessageAnswer::Ok;
+    const auto answer = messageAnswers.front();
+    messageAnswers.pop_front();
+    return answer;
+}
+
+std::optional<std::string> TestPageHost::OpenFile(const std::string& title,
+                                                  const std::vector<app::FileFilter>& filters) {
+    std::lock_guard lock(mutex_);
+    dialogTitles_.push_back(title);
+    lastFilters_ = filters;
+    return openFileAnswer;
+}
+
+std::optional<std::string> TestPageHost::SaveFile(const std::string& title,
+                                                  const std::vector<app::FileFilter>& filters,
+                                                  const std::string& proposedName) {
+    std::lock_guard lock(mutex_);
+    dialogTitles_.push_back(title);
+    lastFilters_ = filters;
+    lastProposedName_ = proposedName;
+    return saveFileAnswer;
+}
+
+std::optional<std::string> TestPageHost::ChooseFolder(const std::string& title) {
+    std::lock_guard lock(mutex_);
+    dialogTitles_.push_back(title);
+    return folderAnswer;
+}
+
+void TestPageHost::StartWorker(std::function<void()> work) {
+    JoinWorker();
+    worker_ = std::thread(std::move(work));
+}
+
+void TestPageHost::JoinWorker() {
+    if (worker_.joinable()) worker_.join();
+}
+
+std::vector<int> TestPageHost::Progress() const {
+    std::lock_guard lock(mutex_);
+    return progress_;
+}
+
+std::vector<std::string> TestPageHost::ProgressTexts() const {
+    std::lock_guard lock(mutex_);
+    return texts_;
+}
+
+std::vector<ShownMessage> TestPageHost::Messages() const {
+    std::lock_guard lock(mutex_);
+    return messages_;
+}
+
+std::string TestPageHost::LastProgressText() const {
+    std::lock_guard lock(mutex_);
+    return texts_.empty() ? std::string() : texts_.back();
+}
+
+std::vector<std::string> TestPageHost::DialogTitles() const {
+    std::lock_guard lock(mutex_);
+    return dialogTitles_;
+}
+
+std::vector<app::FileFilter> TestPageHost::LastFilters() const {
+    std::lock_guard lock(mutex_);
+    return lastFilters_;
+}
+
+std::string TestPageHost::LastProposedName() const {
+    std::lock_guard lock(mutex_);
+    return lastProposedName_;
+}
+
+int TestPageHost::BusyDepth() const {
+    std::lock_guard lock(mutex_);
+    return busyDepth_;
+}
+
+int TestPageHost::BusyEnters() const {
+    std::lock_guard lock(mutex_);
+    return busyEnters_;
+}
+
+void TestButtonView::SetImages(int hoverId, int idleId) {
+    std::lock_guard lock(mutex_);
+    images_.push_back("pair " + std::to_string(hoverId) + "/" + std::to_string(idleId));
+}
+
+void TestButtonView::SetImage(int bitmapId) {
+    std::lock_guard lock(mutex_);
+    images_.push_back("single " + std::to_string(bitmapId));
+}
+
+void TestButtonView::SetButtonEnabled(bool enabled) {
+    std::lock_guard lock(mutex_);
+    enabled_ = enabled;
+}
+
+std::vector<std::string> TestButtonView::Images() const {
+    std::lock_guard lock(mutex_);
+    return images_;
+}
+
+std::string TestButtonView::LastImages() const {
+    std::lock_guard lock(mutex_);
+    return images_.empty() ? std::string() : images_.back();
+}
+
+bool TestButtonView::Enabled() const {
+    std::lock_guard lock(mutex_);
+    return enabled_;
+}
+
+}  // namespace zomera::test

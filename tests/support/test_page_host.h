@@ -1,0 +1,92 @@
+// TestPageHost and TestButtonView: record what a page operation asks of the window, with scripted answers.
+#pragma once
+
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/image_button_view.h"
+#include "app/page_host.h"
+
+namespace zomera::test {
+
+struct ShownMessage {
+    std::string text;
+    std::string caption;
+    app::MessageStyle style;
+};
+
+class TestPageHost : public app::PageHost {
+public:
+    ~TestPageHost() override { JoinWorker(); }
+
+    void SetProgress(int position) override;
+    void SetProgressText(const std::string& text) override;
+    void EnterBusy() override;
+    void LeaveBusy() override;
+    app::MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
+                                   app::MessageStyle style) override;
+    std::optional<std::string> OpenFile(const std::string& title, const std::vector<app::FileFilter>& filters) override;
+    std::optional<std::string> SaveFile(const std::string& title, const std::vector<app::FileFilter>& filters,
+                                        const std::string& proposedName) override;
+    int ChosenSaveFilter() const override { return chosenSaveFilter; }
+    std::optional<std::string> ChooseFolder(const std::string& title) override;
+    app::LocalTime Now() override { return now; }
+    void StartWorker(std::function<void()> work) override;
+
+    // Waits for the worker started last, if any.
+    void JoinWorker();
+
+    // Scripted answers, set before the operation runs.
+    std::optional<std::string> openFileAnswer;
+    std::optional<std::string> saveFileAnswer;
+    std::optional<std::string> folderAnswer;
+    int chosenSaveFilter = 0;
+    std::deque<app::MessageAnswer> messageAnswers;  // default OK when empty
+    app::LocalTime now{2026, 12, 12, 9, 5, 3};
+
+    // What was asked for, in order.
+    std::vector<int> Progress() const;
+    std::vector<std::string> ProgressTexts() const;
+    std::vector<ShownMessage> Messages() const;
+    std::string LastProgressText() const;
+    std::vector<std::string> DialogTitles() const;
+    std::vector<app::FileFilter> LastFilters() const;
+    std::string LastProposedName() const;
+    int BusyDepth() const;  // enters minus leaves
+    int BusyEnters() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<int> progress_;
+    std::vector<std::string> texts_;
+    std::vector<ShownMessage> messages_;
+    std::vector<std::string> dialogTitles_;
+    std::vector<app::FileFilter> lastFilters_;
+    std::string lastProposedName_;
+    int busyDepth_ = 0;
+    int busyEnters_ = 0;
+    std::thread worker_;
+};
+
+class TestButtonView : public app::ImageButtonView {
+public:
+    void SetImages(int hoverId, int idleId) override;
+    void SetImage(int bitmapId) override;
+    void SetButtonEnabled(bool enabled) override;
+
+    // "pair 141/140" or "single 142", in order.
+    std::vector<std::string> Images() const;
+    std::string LastImages() const;
+    bool Enabled() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> images_;
+    bool enabled_ = true;
+};
+
+}  // namespace zomera::test

@@ -21,4 +21,8 @@ struct CliRun {
 // Prints "zomera-cli: MESSAGE" on stderr.
 void PrintDiagnostic(const std::string& message);
 
+// Each subsystem's file adds its subcommands to the app; their parse callbacks set run.action.
+void AddCourseCommands(CLI::App& app, CliRun& run);    // course_commands.cpp
+void AddFirmwareCommands(CLI::App& app, CliRun& run);  // firmware_commands.cpp
+
 }  // namespace zomera::cli

@@ -1,0 +1,69 @@
+// BuildCourseDatabase on a generated course data file of about 16 MiB (thousands of courses, an image under
+// 8 MiB), against RC4 alone over the same bytes. Goal: the whole build at most 1.5 x the RC4 time.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "course/course_database.h"
+#include "course/course_file.h"
+#include "course/course_synth.h"
+#include "course/rc4.h"
+
+namespace {
+
+using namespace zomera::course;
+
+SynthOptions LargeFileOptions() {
+    SynthOptions options;
+    options.seed = 2026;
+    options.targetFileBytes = kCourseFileMaxBytes;
+    options.areaCount = 20;
+    options.maxHoles = 18;
+    options.maxSections = 3;
+    options.maxPoints = 12;
+    options.maxPositions = 8;
+    options.maxTypedPositions = 30;  // many dropped typed positions keep the image under 8 MiB
+    return options;
+}
+
+const std::vector<std::uint8_t>& LargeCourseFile() {
+    static const std::vector<std::uint8_t> file = WriteCourseFile(MakeSyntheticCourseFileSpec(LargeFileOptions()));
+    return file;
+}
+
+void BM_BuildCourseDatabase(benchmark::State& state) {
+    const auto& file = LargeCourseFile();
+    std::size_t imageBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::uint8_t> copy(file);  // the page reads the file into its buffer; not timed
+        state.ResumeTiming();
+        auto image = BuildCourseDatabase(std::move(copy));
+        if (!image.ok()) {
+            state.SkipWithError(image.error().detail.c_str());
+            return;
+        }
+        imageBytes = image->length;
+        benchmark::DoNotOptimize(image->buffer.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+    state.counters["file_MiB"] = static_cast<double>(file.size()) / (1 << 20);
+    state.counters["image_MiB"] = static_cast<double>(imageBytes) / (1 << 20);
+    state.counters["courses"] = static_cast<double>(LoadCourseFile(std::span<const std::uint8_t>(file))->CourseCount());
+}
+BENCHMARK(BM_BuildCourseDatabase)->Unit(benchmark::kMillisecond);
+
+void BM_Rc4OverLargeCourseFile(benchmark::State& state) {
+    std::vector<std::uint8_t> bytes = LargeCourseFile();
+    const std::array<std::uint8_t, 16> key = CourseFileKey(std::span<const std::uint8_t, 8>(bytes.data(), 8));
+    for (auto _ : state) {
+        Rc4State rc4;
+        Rc4Init(rc4, key);
+        Rc4Apply(rc4, bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_Rc4OverLargeCourseFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,11 @@ public:
     int ConnectedCopy() const { return connectedCopy_.load(); }
 
 protected:
-    // Before the busy state: open the file and check what can be checked. nullopt after showing its message.
+    // Before the busy state: open the file and check what can be checked. False after showing its message.
     virtual bool OpenInput(const std::string& path) = 0;
-    // In the busy state: the bytes to send (their size is the opening request's word 0). nullopt after its message.
-    virtual std::optional<std::vector<std::uint8_t>> LoadInput() = 0;
+    // In the busy state: the bytes to send (their size is the opening request's word 0), kept by the subclass
+    // until ReleaseInput. nullopt after its message.
+    virtual std::optional<std::span<const std::uint8_t>> LoadInput() = 0;
     // Releases what OpenInput and LoadInput kept; runs in the end step on every path.
     virtual void ReleaseInput() = 0;
 

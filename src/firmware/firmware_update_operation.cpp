@@ -67,8 +67,8 @@ bool FirmwareUpdateOperation::OpenInput(const std::string& path) {
     return true;
 }
 
-std::optional<std::vector<std::uint8_t>> FirmwareUpdateOperation::LoadInput() {
-    std::vector<std::uint8_t> image;
+std::optional<std::span<const std::uint8_t>> FirmwareUpdateOperation::LoadInput() {
+    std::vector<std::uint8_t>& image = image_;
     std::ifstream file(path_, std::ios::binary);
     try {
         image.resize(static_cast<std::size_t>(size_));
@@ -87,12 +87,13 @@ std::optional<std::vector<std::uint8_t>> FirmwareUpdateOperation::LoadInput() {
         outcome_.Fail(valid.error().detail);
         return std::nullopt;
     }
-    return image;
+    return std::span<const std::uint8_t>(image_);
 }
 
 void FirmwareUpdateOperation::ReleaseInput() {
     path_.clear();
     size_ = 0;
+    image_ = {};
 }
 
 }  // namespace zomera::firmware

@@ -29,13 +29,14 @@ public:
 
 private:
     bool OpenInput(const std::string& path) override;
-    std::optional<std::vector<std::uint8_t>> LoadInput() override;
+    std::optional<std::span<const std::uint8_t>> LoadInput() override;
     void ReleaseInput() override;
 
     FirmwarePageView& firmwareView_;
     bool versionShown_ = false;  // window thread only
     std::string path_;
     std::uintmax_t size_ = 0;
+    std::vector<std::uint8_t> image_;
 };
 
 }  // namespace zomera::firmware

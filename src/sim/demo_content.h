@@ -5,7 +5,8 @@
 
 namespace zomera::sim {
 
-// Model index 2, firmware 1.05.007, 525-byte reports.
+// Model index 2, firmware 1.05.007, 525-byte reports: an 18-hole and a 9-hole play, a practice session of
+// swing records, two G-sensor logs of swings from the 18-hole play and a swing parameter block.
 WatchContent DemoContent();
 
 }  // namespace zomera::sim

@@ -5,7 +5,7 @@ namespace zomera::app {
 
 // Called from the window thread and from workers; the window applies it on its own thread.
 class ImageButtonView {
-public:
+  public:
     virtual ~ImageButtonView() = default;
     // An image pair by bitmap id: one for the mouse-over and pressed looks, one for the idle look.
     virtual void SetImages(int hoverId, int idleId) = 0;

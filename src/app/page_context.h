@@ -20,14 +20,14 @@ struct PageContext {
 // How the last run of an operation ended, for the command line's exit status and its one line on stderr: the
 // pages themselves stay silent where the watch's tool was silent.
 struct OperationOutcome {
-    bool finished = false;  // ended with its success text
-    std::string failure;    // why it did not, also for failures no message box names
+    bool finished = false;             // ended with its success text
+    std::string failure;               // why it did not, also for failures no message box names
     std::vector<std::string> dropped;  // parts left out of an otherwise finished run (plays not written, …)
 };
 
 // The outcome, written by the worker and read by whoever waits for it.
 class OutcomeRecord {
-public:
+  public:
     void Reset() { Set({}); }
     void Set(OperationOutcome outcome) {
         std::lock_guard lock(mutex_);
@@ -51,7 +51,7 @@ public:
         return outcome_;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     OperationOutcome outcome_;
 };

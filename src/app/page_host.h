@@ -42,7 +42,7 @@ struct LocalTime {
 // Every call may come from the window thread or a worker thread; the effect happens on the window's own thread.
 // Calls that answer (message boxes, dialogs) block the caller until the user has answered.
 class PageHost {
-public:
+  public:
     virtual ~PageHost() = default;
 
     // The main progress bar: position 0 … 100; an empty text shows the percentage, any other text replaces it.

@@ -79,7 +79,9 @@ void UploadPageOperation::RunUpload(const std::string& path) {
             loop.attemptsPerBlock = config_.attemptsPerBlock;
             loop.beforeBlock = [&](std::uint32_t) { return !(removed = connectedCopy_.load() == 0); };
             // The position before this block's share, in 32-bit arithmetic like the watch's tool: 0 after block 0.
-            loop.afterBlock = [&](std::uint32_t block) { context_.host.SetProgress(block * payloadSize * 100u / size); };
+            loop.afterBlock = [&](std::uint32_t block) {
+                context_.host.SetProgress(block * payloadSize * 100u / size);
+            };
             const Status sent = device::UploadBlocks(link, *data, loop);
             if (removed) {
                 context_.host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageStyle::Error);

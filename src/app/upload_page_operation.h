@@ -21,7 +21,7 @@ struct UploadPageConfig {
 };
 
 class UploadPageOperation {
-public:
+  public:
     // Bitmap ids of the big button: connected pair, not-connected pair, and the single images.
     static constexpr int kConnectedHover = 141, kConnectedIdle = 140, kBusyImage = 142;
     static constexpr int kNotConnectedHover = 148, kNotConnectedIdle = 153, kRefusingImage = 149;
@@ -40,7 +40,7 @@ public:
     OperationOutcome Outcome() const { return outcome_.Get(); }
     int ConnectedCopy() const { return connectedCopy_.load(); }
 
-protected:
+  protected:
     // Before the busy state: open the file and check what can be checked. False after showing its message.
     virtual bool OpenInput(const std::string& path) = 0;
     // In the busy state: the bytes to send (their size is the opening request's word 0), kept by the subclass
@@ -54,7 +54,7 @@ protected:
     ImageButtonView& view_;
     OutcomeRecord outcome_;
 
-private:
+  private:
     void EndStep();
 
     const UploadPageConfig config_;

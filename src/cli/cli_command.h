@@ -6,6 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/device_options.h"
+
 namespace zomera::cli {
 
 // Exit statuses, decided in main only: 0 done, 1 the operation failed, 2 usage error.
@@ -22,7 +24,7 @@ struct CliRun {
 void PrintDiagnostic(const std::string& message);
 
 // Each subsystem's file adds its subcommands to the app; their parse callbacks set run.action.
-void AddCourseCommands(CLI::App& app, CliRun& run);    // course_commands.cpp
-void AddFirmwareCommands(CLI::App& app, CliRun& run);  // firmware_commands.cpp
+void AddCourseCommands(CLI::App& app, CliRun& run, const DeviceOptions& options);    // course_commands.cpp
+void AddFirmwareCommands(CLI::App& app, CliRun& run, const DeviceOptions& options);  // firmware_commands.cpp
 
 }  // namespace zomera::cli

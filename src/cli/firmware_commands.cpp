@@ -1,4 +1,4 @@
-// zomera-cli firmware check FILE (--model NAME | --model-index N): the firmware image check of Part 3.1.
+// zomera-cli firmware check FILE (--model NAME | --model-index N) and firmware update FILE.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/page_runner.h"
 #include "device/device_identity.h"
 #include "firmware/firmware_image.h"
+#include "firmware/firmware_update_operation.h"
 
 namespace zomera::cli {
 namespace {
@@ -23,7 +25,8 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     if (error) return false;
     std::ifstream in(path, std::ios::binary);
     bytes.resize(static_cast<std::size_t>(size));
-    return in && in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)) && in.gcount() == static_cast<std::streamsize>(size);
+    return in && in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)) &&
+           in.gcount() == static_cast<std::streamsize>(size);
 }
 
 struct FirmwareCheckOptions {
@@ -51,29 +54,63 @@ int RunFirmwareCheck(const FirmwareCheckOptions& options) {
     return kExitOk;
 }
 
+// The firmware page's version text is of no use in a terminal; `info` shows it.
+class NoVersionView : public firmware::FirmwarePageView {
+  public:
+    void SetImages(int, int) override {}
+    void SetImage(int) override {}
+    void SetButtonEnabled(bool) override {}
+    void SetVersionText(const std::string&) override {}
+};
+
+int RunFirmwareUpdate(const DeviceOptions& options, const std::string& file) {
+    TerminalHost host;
+    host.openFileAnswer = file;
+    NoVersionView view;
+    return WithConnectedPage(options, host, [&](app::PageContext context) {
+        firmware::FirmwareUpdateOperation operation(context, view);
+        operation.SetUp();
+        operation.OnClick();
+        host.JoinWorker();
+        return ExitStatusFor(operation.Outcome());
+    });
+}
+
 }  // namespace
 
-void AddFirmwareCommands(CLI::App& app, CliRun& run) {
-    CLI::App* firmware = app.add_subcommand("firmware", "Firmware images: check one against a watch model");
+void AddFirmwareCommands(CLI::App& app, CliRun& run, const DeviceOptions& deviceOptions) {
+    CLI::App* firmware = app.add_subcommand("firmware", "Firmware images: check one, or write one into the watch");
     firmware->require_subcommand(1);
     auto options = std::make_shared<FirmwareCheckOptions>();
     CLI::App* check = firmware->add_subcommand(
         "check", "Check a firmware image's trailer and checksum for a model, as before an update");
     check->add_option("FILE", options->input, "Firmware image file")->required();
-    CLI::Option* model = check->add_option("--model", options->model,
-                                           "The watch's model name (empty: the magic trailer is expected)");
-    CLI::Option* index = check->add_option("--model-index", options->modelIndex,
-                                           "Row of the supported device table whose model name is used (row 0 has "
-                                           "none: magic trailer)")
+    CLI::Option* model =
+        check->add_option("--model", options->model, "The watch's model name (empty: the magic trailer is expected)");
+    CLI::Option* index = check
+                             ->add_option("--model-index", options->modelIndex,
+                                          "Row of the supported device table whose model name is used (row 0 has "
+                                          "none: magic trailer)")
                              ->check(CLI::Range(std::size_t{0}, device::kSupportedDeviceCount - 1));
     model->excludes(index);
     index->excludes(model);
-    check->footer("Example:\n  zomera-cli firmware check samples/firmware-demo.bin --model-index 2\n\n"
-                  "Prints \"valid\" and exits 0 for a valid image; exits 1 for an invalid one, 2 on a usage error.");
+    check->footer(
+        "Example:\n  zomera-cli firmware check samples/firmware-demo.bin --model-index 2\n\n"
+        "Prints \"valid\" and exits 0 for a valid image; exits 1 for an invalid one, 2 on a usage error.");
     check->callback([&run, options, model, index] {
-        if (model->count() + index->count() != 1)
-            throw CLI::RequiredError("one of --model NAME or --model-index N");
+        if (model->count() + index->count() != 1) throw CLI::RequiredError("one of --model NAME or --model-index N");
         run.action = [options] { return RunFirmwareCheck(*options); };
+    });
+
+    auto updateFile = std::make_shared<std::string>();
+    CLI::App* update = firmware->add_subcommand("update", "Write a firmware image into the connected watch");
+    update->add_option("FILE", *updateFile, "Firmware image file (.bin)")->required();
+    update->footer(
+        "Example:\n  zomera-cli --demo firmware update samples/firmware-demo.bin\n\n"
+        "The image is checked against the connected model before anything is sent.\n"
+        "Exit status: 0 written (\"完了しました。\"), 1 failed, 2 usage error.");
+    update->callback([&run, &deviceOptions, updateFile] {
+        run.action = [&deviceOptions, updateFile] { return RunFirmwareUpdate(deviceOptions, *updateFile); };
     });
 }
 

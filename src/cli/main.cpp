@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
     DeviceOptions deviceOptions;
     AddDeviceOptions(app, deviceOptions);
     AddDeviceCommands(app, run, deviceOptions);
-    AddCourseCommands(app, run);
-    AddFirmwareCommands(app, run);
+    AddCourseCommands(app, run, deviceOptions);
+    AddFirmwareCommands(app, run, deviceOptions);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

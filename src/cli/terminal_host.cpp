@@ -13,10 +13,14 @@ constexpr int kBarWidth = 30;
 
 const char* StyleWord(app::MessageStyle style) {
     switch (style) {
-        case app::MessageStyle::Error: return "error";
-        case app::MessageStyle::Warning: return "warning";
-        case app::MessageStyle::Question: return "question";
-        default: return "message";
+        case app::MessageStyle::Error:
+            return "error";
+        case app::MessageStyle::Warning:
+            return "warning";
+        case app::MessageStyle::Question:
+            return "question";
+        default:
+            return "message";
     }
 }
 
@@ -24,7 +28,9 @@ const char* StyleWord(app::MessageStyle style) {
 
 TerminalHost::TerminalHost() : interactive_(isatty(STDERR_FILENO) == 1) {}
 
-TerminalHost::~TerminalHost() { JoinWorker(); }
+TerminalHost::~TerminalHost() {
+    JoinWorker();
+}
 
 void TerminalHost::SetProgress(int position) {
     std::lock_guard lock(mutex_);

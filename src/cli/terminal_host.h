@@ -13,7 +13,7 @@
 namespace zomera::cli {
 
 class TerminalHost : public app::PageHost {
-public:
+  public:
     TerminalHost();
     ~TerminalHost() override;
 
@@ -44,7 +44,7 @@ public:
     int chosenSaveFilter = 0;
     bool answerYes = false;  // --yes: every OK/Cancel question is answered OK
 
-private:
+  private:
     void DrawProgress();
     void EndProgressLine();
 
@@ -58,7 +58,7 @@ private:
 
 // The command line draws no buttons.
 class NoButtonView : public app::ImageButtonView {
-public:
+  public:
     void SetImages(int, int) override {}
     void SetImage(int) override {}
     void SetButtonEnabled(bool) override {}

@@ -40,8 +40,12 @@ bool CourseUpdateOperation::OpenInput(const std::string& path) {
     return true;
 }
 
-std::optional<std::span<const std::uint8_t>> CourseUpdateOperation::LoadInput() { return image_->Image(); }
+std::optional<std::span<const std::uint8_t>> CourseUpdateOperation::LoadInput() {
+    return image_->Image();
+}
 
-void CourseUpdateOperation::ReleaseInput() { image_.reset(); }
+void CourseUpdateOperation::ReleaseInput() {
+    image_.reset();
+}
 
 }  // namespace zomera::course

@@ -10,13 +10,13 @@
 namespace zomera::course {
 
 class CourseUpdateOperation : public app::UploadPageOperation {
-public:
+  public:
     CourseUpdateOperation(app::PageContext context, app::ImageButtonView& view);
 
     // The worker's body for the chosen course data file: convert it whole, then write the image.
     void RunCourseUpdate(const std::string& path) { RunUpload(path); }
 
-private:
+  private:
     bool OpenInput(const std::string& path) override;
     std::optional<std::span<const std::uint8_t>> LoadInput() override;
     void ReleaseInput() override;

@@ -12,12 +12,12 @@ namespace zomera::firmware {
 
 // What the firmware page shows besides its button.
 class FirmwarePageView : public app::ImageButtonView {
-public:
+  public:
     virtual void SetVersionText(const std::string& text) = 0;
 };
 
 class FirmwareUpdateOperation : public app::UploadPageOperation {
-public:
+  public:
     FirmwareUpdateOperation(app::PageContext context, FirmwarePageView& view);
 
     // Window thread, every second: reads and shows the version once per connection (never while a page
@@ -27,7 +27,7 @@ public:
     // The worker's body for the chosen image file.
     void RunFirmwareUpdate(const std::string& path) { RunUpload(path); }
 
-private:
+  private:
     bool OpenInput(const std::string& path) override;
     std::optional<std::span<const std::uint8_t>> LoadInput() override;
     void ReleaseInput() override;

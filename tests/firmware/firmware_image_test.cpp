@@ -51,11 +51,15 @@ TEST(ValidateFirmwareImage, ModelNameTrailerCases) {
         bool valid;
     };
     const std::vector<Row> rows = {
-        {"matching name, correct checksum", "QZV_TD_WATCH_A", MakeModelNameFirmwareImage(Body(1000), "QZV_TD_WATCH_A"), true},
+        {"matching name, correct checksum", "QZV_TD_WATCH_A", MakeModelNameFirmwareImage(Body(1000), "QZV_TD_WATCH_A"),
+         true},
         {"empty body (66 bytes)", "QZV_TD_WATCH_A", MakeModelNameFirmwareImage({}, "QZV_TD_WATCH_A"), true},
-        {"other model, correct checksum", "QZV_TD_WATCH_F", MakeModelNameFirmwareImage(Body(1000), "QZV_TD_WATCH_A"), false},
-        {"stored name a prefix of the model", "QZV_TD_WATCH_AB", MakeModelNameFirmwareImage(Body(10), "QZV_TD_WATCH_A"), false},
-        {"model a prefix of the stored name", "QZV_TD_WATCH", MakeModelNameFirmwareImage(Body(10), "QZV_TD_WATCH_A"), false},
+        {"other model, correct checksum", "QZV_TD_WATCH_F", MakeModelNameFirmwareImage(Body(1000), "QZV_TD_WATCH_A"),
+         false},
+        {"stored name a prefix of the model", "QZV_TD_WATCH_AB", MakeModelNameFirmwareImage(Body(10), "QZV_TD_WATCH_A"),
+         false},
+        {"model a prefix of the stored name", "QZV_TD_WATCH", MakeModelNameFirmwareImage(Body(10), "QZV_TD_WATCH_A"),
+         false},
         {"letter case differs", "qzv_td_watch_a", MakeModelNameFirmwareImage(Body(10), "QZV_TD_WATCH_A"), false},
         {"63-character name, NUL in the last byte", name63, MakeModelNameFirmwareImage(Body(10), name63), true},
         {"64 non-NUL bytes in the field", std::string(64, 'Q'), noNul, false},
@@ -67,8 +71,8 @@ TEST(ValidateFirmwareImage, ModelNameTrailerCases) {
         {"checksum with two equal bytes", "QZV_TD_WATCH_A", equalBytes, true},
         {"magic image on a named model", "QZV_TD_WATCH_A", MakeMagicFirmwareImage(Body(1000)), false},
         {"model-name image on an unnamed model", "", MakeModelNameFirmwareImage(Body(1000), "QZV_TD_WATCH_A"), false},
-        {"65 bytes where a model name is expected", "QZV_TD_WATCH_A", std::vector<std::uint8_t>(empty66.begin() + 1, empty66.end()),
-         false},
+        {"65 bytes where a model name is expected", "QZV_TD_WATCH_A",
+         std::vector<std::uint8_t>(empty66.begin() + 1, empty66.end()), false},
         {"empty file, named model", "QZV_TD_WATCH_A", {}, false},
     };
     for (const Row& row : rows) {
@@ -130,7 +134,8 @@ TEST(ValidateFirmwareImage, SupportedDeviceRows) {
     for (std::size_t row = 1; row < table.size(); ++row) {
         const auto image = MakeModelNameFirmwareImage(Body(64), table[row].ModelNameText());
         for (std::size_t other = 0; other < table.size(); ++other)
-            EXPECT_EQ(ValidateFirmwareImage(table[other].ModelNameText(), image), other == row) << row << " on " << other;
+            EXPECT_EQ(ValidateFirmwareImage(table[other].ModelNameText(), image), other == row)
+                << row << " on " << other;
     }
 }
 

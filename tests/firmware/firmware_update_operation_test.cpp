@@ -15,7 +15,7 @@ using app::MessageStyle;
 using test::BlockIndexes;
 
 class TestFirmwareView : public FirmwarePageView {
-public:
+  public:
     void SetImages(int hover, int idle) override { button.SetImages(hover, idle); }
     void SetImage(int id) override { button.SetImage(id); }
     void SetButtonEnabled(bool enabled) override { button.SetButtonEnabled(enabled); }
@@ -31,12 +31,13 @@ std::vector<std::uint8_t> ImageOfSize(std::size_t size, const std::string& model
 }
 
 struct FirmwarePage {
-    explicit FirmwarePage(std::vector<sim::SimFault> faults = {}) : sim(test::SimLink::DefaultContent(), [&] {
-        sim::SimOptions options;
-        options.keepRequests = true;
-        options.faults = std::move(faults);
-        return options;
-    }()) {
+    explicit FirmwarePage(std::vector<sim::SimFault> faults = {})
+        : sim(test::SimLink::DefaultContent(), [&] {
+              sim::SimOptions options;
+              options.keepRequests = true;
+              options.faults = std::move(faults);
+              return options;
+          }()) {
         EXPECT_TRUE(sim.link.Connect().ok());
         operation.SetUp();
     }
@@ -118,7 +119,10 @@ TEST(FirmwareUpdateOperation, FailuresShowTheirMessageAndSendNothing) {
     const Row rows[] = {
         {"image for another model", [](FirmwarePage& p) { p.Update(ImageOfSize(1000, "QZV_TD_WATCH_F")); },
          "ファイル読み込みに失敗しました、無効なファームウェアデータです", "エラー"},
-        {"file shorter than its trailer", [](FirmwarePage& p) { p.Update({1, 2, 3}); },
+        {"file shorter than its trailer",
+         [](FirmwarePage& p) {
+             p.Update({1, 2, 3});
+         },
          "ファイル読み込みに失敗しました、無効なファームウェアデータです", "エラー"},
         {"file missing",
          [](FirmwarePage& p) {

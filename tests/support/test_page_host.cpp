@@ -44,8 +44,7 @@ std::optional<std::string> TestPageHost::OpenFile(const std::string& title,
     return openFileAnswer;
 }
 
-std::optional<std::string> TestPageHost::SaveFile(const std::string& title,
-                                                  const std::vector<app::FileFilter>& filters,
+std::optional<std::string> TestPageHost::SaveFile(const std::string& title, const std::vector<app::FileFilter>& filters,
                                                   const std::string& proposedName) {
     std::lock_guard lock(mutex_);
     dialogTitles_.push_back(title);

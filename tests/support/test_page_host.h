@@ -20,7 +20,7 @@ struct ShownMessage {
 };
 
 class TestPageHost : public app::PageHost {
-public:
+  public:
     ~TestPageHost() override { JoinWorker(); }
 
     void SetProgress(int position) override;
@@ -59,7 +59,7 @@ public:
     int BusyDepth() const;  // enters minus leaves
     int BusyEnters() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<int> progress_;
     std::vector<std::string> texts_;
@@ -73,7 +73,7 @@ private:
 };
 
 class TestButtonView : public app::ImageButtonView {
-public:
+  public:
     void SetImages(int hoverId, int idleId) override;
     void SetImage(int bitmapId) override;
     void SetButtonEnabled(bool enabled) override;
@@ -83,7 +83,7 @@ public:
     std::string LastImages() const;
     bool Enabled() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::string> images_;
     bool enabled_ = true;

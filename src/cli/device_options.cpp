@@ -24,6 +24,14 @@ void AddDeviceOptions(CLI::App& app, DeviceOptions& options) {
     app.add_option("--sim-latency", options.latencyMs, "Simulated watch: delay of every reply")
         ->type_name("MS")
         ->check(CLI::Range(0, 60000));
+    auto* record = app.add_option("--record", options.recordFile,
+                                  "Write every exchange with the watch into FILE, one line each (for bug reports)")
+                       ->type_name("FILE");
+    auto* replay = app.add_option("--replay", options.replayFile,
+                                  "Answer from a FILE written by --record instead of a watch; fails at the first "
+                                  "request that differs")
+                       ->type_name("FILE");
+    replay->excludes(simulate)->excludes(demo)->excludes(record);
     app.add_option("--wait", options.waitSeconds, "How long to wait for a watch to connect (default 5)")
         ->type_name("SECONDS")
         ->check(CLI::Range(0.0, 3600.0));
@@ -34,6 +42,8 @@ Result<std::unique_ptr<device::HidTransport>> MakeTransport(const DeviceOptions&
     if (options.simulateFolder) choice.simulateFolder = *options.simulateFolder;
     choice.demo = options.demo;
     choice.latency = std::chrono::milliseconds(options.latencyMs);
+    if (options.recordFile) choice.recordTo = *options.recordFile;
+    if (options.replayFile) choice.replayFrom = *options.replayFile;
     for (const auto& text : options.faults) {
         auto fault = sim::ParseSimFault(text);
         if (!fault) return fault.error();

@@ -20,6 +20,8 @@ struct DeviceOptions {
     std::vector<std::string> faults;
     int latencyMs = 0;
     double waitSeconds = 5;
+    std::optional<std::string> recordFile;
+    std::optional<std::string> replayFile;
 };
 
 void AddDeviceOptions(CLI::App& app, DeviceOptions& options);

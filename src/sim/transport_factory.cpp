@@ -2,12 +2,22 @@
 #include "sim/transport_factory.h"
 
 #include "device/hidapi_transport.h"
+#include "device/recording_transport.h"
 #include "sim/demo_content.h"
 #include "sim/sim_transport.h"
 
 namespace zomera::sim {
 
-Result<std::unique_ptr<device::HidTransport>> MakeTransport(const TransportChoice& choice) {
+namespace {
+
+Result<std::unique_ptr<device::HidTransport>> MakeInnerTransport(const TransportChoice& choice) {
+    if (choice.replayFrom) {
+        if (choice.demo || choice.simulateFolder)
+            return Error{ErrorKind::InvalidFile, "--replay cannot be combined with --demo or --simulate"};
+        auto replay = device::ReplayTransport::Load(*choice.replayFrom);
+        if (!replay) return replay.error();
+        return std::unique_ptr<device::HidTransport>(std::move(*replay));
+    }
     if (!choice.demo && !choice.simulateFolder) {
         if (!choice.faults.empty() || choice.latency.count() != 0)
             return Error{ErrorKind::InvalidFile, "--sim-fault and --sim-latency need --demo or --simulate DIR"};
@@ -25,7 +35,18 @@ Result<std::unique_ptr<device::HidTransport>> MakeTransport(const TransportChoic
         content = std::move(*loaded);
         options.receivedFolder = *choice.simulateFolder / "received";
     }
-    return std::unique_ptr<device::HidTransport>(std::make_unique<SimTransport>(std::move(content), std::move(options)));
+    return std::unique_ptr<device::HidTransport>(
+        std::make_unique<SimTransport>(std::move(content), std::move(options)));
+}
+
+}  // namespace
+
+Result<std::unique_ptr<device::HidTransport>> MakeTransport(const TransportChoice& choice) {
+    auto transport = MakeInnerTransport(choice);
+    if (!transport || !choice.recordTo) return transport;
+    auto recording = device::RecordingTransport::Create(std::move(*transport), *choice.recordTo);
+    if (!recording) return recording.error();
+    return std::unique_ptr<device::HidTransport>(std::move(*recording));
 }
 
 }  // namespace zomera::sim

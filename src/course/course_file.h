@@ -84,6 +84,7 @@ public:
     std::span<const std::uint8_t> DetailBlock(std::size_t k) const;
 
 private:
+    CourseFile() = default;  // only LoadCourseFile makes one, so every CourseFile has passed its checks
     friend Result<CourseFile> LoadCourseFile(std::vector<std::uint8_t>&& fileBytes);
     std::vector<std::uint8_t> bytes_;
     CourseFileHeader header_;

@@ -1,4 +1,4 @@
-// The assembly of Part 4.2: header, course table, region index, then the course records in directory order;
+// The assembly of the course database image: header, course table, region index, then the course records in directory order;
 // the header checksum last. The image is built straight into its final buffer (no 16 MiB work area).
 #include "course/course_database.h"
 
@@ -126,7 +126,7 @@ Result<CourseImage> BuildCourseDatabase(const CourseFile& file) {
     PutU16(db + 254, static_cast<std::uint16_t>(h >> 16));
 
     // Step 6: the records in directory order. The first table entry of each id (all N entries, the unused
-    // zero ones at the end included, as the Part searches them) is found in the entries sorted by (id, number).
+    // zero ones at the end included, as the watch's tool searches them) is found in the entries sorted by (id, number).
     std::vector<std::uint64_t> idToEntry(n);  // id << 32 | entry number
     for (std::size_t e = 0; e < n; ++e) {
         const std::uint8_t* entry = image.data() + tableOffset + kCourseTableEntryBytes * e;

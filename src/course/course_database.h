@@ -1,4 +1,4 @@
-// BuildCourseDatabase: the course database image written into the watch (Part 4.2).
+// BuildCourseDatabase: the course database image written into the watch.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +20,7 @@ constexpr std::size_t kCourseImageMaxBytes = 8u * 1024 * 1024;  // the upper hal
 constexpr std::size_t kCourseImageTrailingZeros = 512;
 
 // The built image: `buffer` holds the T image bytes followed by 512 zero bytes, so that a final block read
-// past T carries zeros (Part 4.3).
+// past T carries zeros.
 struct CourseImage {
     std::vector<std::uint8_t> buffer;
     std::size_t length = 0;  // T
@@ -37,8 +37,8 @@ constexpr std::uint64_t CourseDbHeaderLength(std::uint64_t courseCount, std::uin
            kRegionIndexEntryBytes * (areaCount + kFixedRegionEntries);
 }
 
-// Builds the image from a loaded file (Part 4.2, steps 2 to 8). Fails with InvalidFile when a detail block is
-// refused by the record conversion (Part 4.4) or the image would exceed 8 MiB.
+// Builds the image from a loaded file. Fails with InvalidFile when a detail block is
+// refused by the record conversion or the image would exceed 8 MiB.
 Result<CourseImage> BuildCourseDatabase(const CourseFile& file);
 // LoadCourseFile, then the above: the whole conversion of the course data page.
 Result<CourseImage> BuildCourseDatabase(std::vector<std::uint8_t>&& fileBytes);

@@ -1,4 +1,4 @@
-// LoadCourseFile: decrypts a course data file in place and checks it (Part 4.1), refusing what would reach
+// LoadCourseFile: decrypts a course data file in place and checks it, refusing what would reach
 // outside the bytes read.
 #include "course/course_file.h"
 
@@ -110,7 +110,7 @@ Result<CourseFile> LoadCourseFile(std::vector<std::uint8_t>&& fileBytes) {
     Rc4State state = fresh;
     Rc4Apply(state, bytes.subspan(kCourseFileClearBytes, kCourseFileHeaderBytes - kCourseFileClearBytes));
 
-    // Step 5: the header check, in the Part's order.
+    // Step 5: the header check, in its fixed order.
     CourseFileHeader header = CourseFileHeader::Decode(bytes);
     if (header.formatVersion != kCourseFormatVersion)
         return Invalid("format version is " + std::to_string(header.formatVersion) + ", not 2");

@@ -1,4 +1,4 @@
-// CourseFile and LoadCourseFile: the course data file, its partial RC4 encryption and its loader (Part 4.1).
+// CourseFile and LoadCourseFile: the course data file, its partial RC4 encryption and its loader.
 #pragma once
 
 #include <array>
@@ -13,7 +13,7 @@
 
 namespace zomera::course {
 
-constexpr std::size_t kCourseFileMaxBytes = 16u * 1024 * 1024;  // the file buffer of Part 4.1
+constexpr std::size_t kCourseFileMaxBytes = 16u * 1024 * 1024;  // the file buffer of the loader
 constexpr std::size_t kCourseFileHeaderBytes = 128;
 constexpr std::size_t kCourseFileClearBytes = 16;  // header bytes 0-15 are stored in clear
 constexpr std::size_t kCourseDirEntryBytes = 32;
@@ -27,7 +27,7 @@ constexpr std::array<std::uint8_t, 8> kCourseKeyPrefix{'K', 'O', 'B', 'R', 'U', 
 // The key of one file: the constant prefix, then the file's first eight bytes as stored.
 std::array<std::uint8_t, 16> CourseFileKey(std::span<const std::uint8_t, 8> firstBytes);
 
-// The 128-byte header, decoded (offsets in Part 4.1).
+// The 128-byte header, decoded .
 struct CourseFileHeader {
     std::uint32_t keyWordA = 0;         // 0
     std::uint32_t keyWordB = 0;         // 4
@@ -90,7 +90,7 @@ private:
     CourseFileHeader header_;
 };
 
-// Decrypts the file in place (Part 4.1, Algorithms), checks the header and sets the views. Fails with
+// Decrypts the file in place, checks the header and sets the views. Fails with
 // InvalidFile when the file is shorter than 128 or longer than 16 MiB bytes, the header check fails, or the
 // directory, the area table or a detail block reaches past the bytes read.
 Result<CourseFile> LoadCourseFile(std::vector<std::uint8_t>&& fileBytes);

@@ -1,4 +1,4 @@
-// The course data file writer: the clear layout of Parts 4.1 and 4.4 and the same RC4 steps as the loader.
+// The course data file writer: the clear layout of the file and its detail blocks and the same RC4 steps as the loader.
 #include "course/course_file_writer.h"
 
 #include <cstring>

@@ -1,5 +1,5 @@
 // The inverse of LoadCourseFile, for tests, samples, fuzzing and benchmarks: a clear course data file made from
-// a description of its courses, and its encryption with the steps of Part 4.1.
+// a description of its courses, and its encryption with the same steps as the loader.
 #pragma once
 
 #include <array>
@@ -72,14 +72,14 @@ struct CourseFileSpec {
 // A course spec whose directory id equals the detail id.
 CourseSpec MakeCourse(std::uint16_t id, std::uint8_t regionCode, CourseDetailSpec detail);
 
-// The detail block of one course in the file's layout (Part 4.4).
+// The detail block of one course in the file's layout.
 std::vector<std::uint8_t> SerializeCourseDetail(const CourseDetailSpec& detail);
 
 // The whole clear file: header (mark 20, version 2, record size 32), the directory at offset 128, the area
 // table (zero records) after it, then the detail blocks back to back in directory order.
 std::vector<std::uint8_t> AssembleClearCourseFile(const CourseFileSpec& spec);
 
-// Encrypts a clear course data file in place with the steps of Part 4.1, reading the offsets, counts and
+// Encrypts a clear course data file in place with the same steps as the loader, reading the offsets, counts and
 // lengths from the clear bytes. Parts that do not lie wholly inside the bytes are left as they are, so any
 // bytes can be encrypted (the loader then refuses them). A file shorter than 128 bytes is left unchanged.
 // The loader reads the file back as long as no part overlaps the header or directory fields it reads.

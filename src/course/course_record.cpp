@@ -1,4 +1,4 @@
-// The repacking of Part 4.4. The hole data is gathered first and the string area put in front of it last;
+// The repacking of one detail block into a course record. The hole data is gathered first and the string area put in front of it last;
 // every read stays inside the detail block and every write inside the two bounded buffers.
 #include "course/course_record.h"
 

@@ -1,4 +1,4 @@
-// ConvertCourseDetail: one decrypted detail block (`CourseDetail`) into one course record (Part 4.4).
+// ConvertCourseDetail: one decrypted detail block (`CourseDetail`) into one course record.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +10,8 @@
 
 namespace zomera::course {
 
-constexpr std::size_t kCourseRecordMaxBytes = 128u * 1024;  // the course record buffer of Part 4.2
-constexpr std::size_t kStringAreaMaxBytes = 1024;           // the string buffer of Part 4.2
+constexpr std::size_t kCourseRecordMaxBytes = 128u * 1024;  // the course record buffer of the conversion
+constexpr std::size_t kStringAreaMaxBytes = 1024;           // the string buffer of the conversion
 constexpr std::size_t kCourseRecordHeadBytes = 20;
 constexpr std::size_t kDetailHoleEntriesOffset = 466;
 constexpr std::size_t kCourseNameFieldBytes = 240;

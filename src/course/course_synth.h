@@ -24,7 +24,7 @@ struct SynthOptions {
     bool duplicateIds = true;       // now and then an id used before
 };
 
-// Every generated course stays inside the limits of Part 4.4 (at most 15 kept typed positions, string area
+// Every generated course stays inside the limits of the record conversion (at most 15 kept typed positions, string area
 // under 1 KiB, record under 128 KiB), so the whole file converts.
 CourseFileSpec MakeSyntheticCourseFileSpec(const SynthOptions& options);
 

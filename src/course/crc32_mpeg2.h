@@ -1,4 +1,4 @@
-// Crc32Mpeg2: the CRC-32/MPEG-2 checksum of the course database header and of each course record (Part 4.2).
+// Crc32Mpeg2: the CRC-32/MPEG-2 checksum of the course database header and of each course record.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Rc4State, Rc4Init, Rc4Apply: the published RC4 (ARC4) stream cipher of the course data file (Part 4.1).
+// Rc4State, Rc4Init, Rc4Apply: the published RC4 (ARC4) stream cipher of the course data file.
 #pragma once
 
 #include <array>

@@ -1,4 +1,4 @@
-// The firmware trailer check of Part 3.1, in its order: name or magic first, checksum only after a match.
+// The firmware trailer check, in its order: name or magic first, checksum only after a match.
 #include "firmware/firmware_image.h"
 
 #include <algorithm>

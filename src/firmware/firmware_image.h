@@ -1,4 +1,4 @@
-// ValidateFirmwareImage: the trailer and checksum check of a firmware image file (Part 3.1), and the inverse
+// ValidateFirmwareImage: the trailer and checksum check of a firmware image file, and the inverse
 // that makes such images for tests and samples.
 #pragma once
 
@@ -22,7 +22,7 @@ constexpr std::string_view kFirmwareMagic = "_QZV_WATCH_FW_";
 // for the magic trailer. Never reads outside `image`.
 Status CheckFirmwareImage(std::string_view modelName, std::span<const std::uint8_t> image);
 
-// True when the image suits the model and its checksum is right (Part 3.1, Interfaces).
+// True when the image suits the model and its checksum is right.
 bool ValidateFirmwareImage(std::string_view modelName, std::span<const std::uint8_t> image);
 
 // The body followed by a model-name trailer (name NUL-padded to 64 bytes, cut to 63) with its checksum.

@@ -1,4 +1,4 @@
-// BuildCourseDatabase (Part 4.2): the layout, the region rule and order, the bounds, the record placement and
+// BuildCourseDatabase: the layout, the region rule and order, the bounds, the record placement and
 // the header checksum, each image also compared with the literal reference.
 #include "course/course_database.h"
 
@@ -211,7 +211,7 @@ TEST(BuildCourseDatabase, DuplicateIds) {
 
 TEST(BuildCourseDatabase, DetailIdDecidesTheTableEntry) {
     // The search uses the id inside the detail block; an id 0 record of an unindexed course finds the first
-    // unused (all-zero) table entry, as the Part's search over all N entries does.
+    // unused (all-zero) table entry, as a search over all N entries does.
     CourseFileSpec spec;
     spec.courses = {Course(4, 1), Course(0, 48), Course(6, 1)};
     spec.courses[2].detail.courseId = 4;  // directory says 6, detail says 4

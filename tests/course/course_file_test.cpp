@@ -1,4 +1,4 @@
-// LoadCourseFile (Part 4.1): the key, the keystream layout, the header check and the writer as its inverse.
+// LoadCourseFile: the key, the keystream layout, the header check and the writer as its inverse.
 #include "course/course_file.h"
 
 #include <vector>

@@ -1,4 +1,4 @@
-// ConvertCourseDetail (Part 4.4): the edge cases of the Part, each also checked against the literal reference.
+// ConvertCourseDetail: the edge cases that matter, each also checked against the literal reference.
 #include "course/course_record.h"
 
 #include <string>

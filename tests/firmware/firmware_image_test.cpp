@@ -1,4 +1,4 @@
-// ValidateFirmwareImage (Part 3.1): both trailer forms and the edge cases of the Part.
+// ValidateFirmwareImage: both trailer forms and the edge cases that matter.
 #include "firmware/firmware_image.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-// Literal transcriptions of the algorithms of Parts 4.2 and 4.4.
+// Literal transcriptions of the image and record conversion steps.
 #include "support/course_reference.h"
 
 #include <cstring>

@@ -23,12 +23,18 @@ std::string Hex(std::span<const std::uint8_t> bytes) {
 
 std::optional<std::vector<std::uint8_t>> FromHex(const std::string& text) {
     if (text.size() % 2 != 0) return std::nullopt;
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
     std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size() / 2);
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        unsigned value = 0;
-        if (std::sscanf(text.c_str() + i, "%2x", &value) != 1) return std::nullopt;
-        bytes.push_back(static_cast<std::uint8_t>(value));
+        const int high = digit(text[i]), low = digit(text[i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
     }
     return bytes;
 }
@@ -149,6 +155,7 @@ struct ReplayTransport::Script {
 
     std::mutex mutex;
     std::size_t next = 0;
+    std::size_t requests = 0;       // writes replayed so far
     std::optional<Error> diverged;  // set at the first request that differs; every later call fails with it
 };
 
@@ -163,7 +170,7 @@ class ReplayDevice : public HidDevice {
     Status Write(std::span<const std::uint8_t> report, std::chrono::milliseconds) override {
         std::lock_guard lock(script_->mutex);
         if (script_->diverged) return *script_->diverged;
-        const std::size_t number = script_->next + 1;
+        const std::size_t number = ++script_->requests;
         if (script_->next >= script_->exchanges.size() || !script_->exchanges[script_->next].isWrite)
             return Diverge("request " + std::to_string(number) + " goes beyond the recording");
         const auto& expected = script_->exchanges[script_->next++];

@@ -5,6 +5,7 @@
 #include "cli/cli_command.h"
 #include "cli/device_commands.h"
 #include "cli/device_options.h"
+#include "cli/playdata_commands.h"
 
 namespace zomera::cli {
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     AddDeviceCommands(app, run, deviceOptions);
     AddCourseCommands(app, run, deviceOptions);
     AddFirmwareCommands(app, run, deviceOptions);
+    AddPlayDataCommands(app, run, deviceOptions);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

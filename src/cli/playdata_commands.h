@@ -1,0 +1,11 @@
+// zomera-cli commands of the play data page: import (every play and the swing records into one CSV file) and dump.
+#pragma once
+
+#include "cli/cli_command.h"
+#include "cli/device_options.h"
+
+namespace zomera::cli {
+
+void AddPlayDataCommands(CLI::App& app, CliRun& run, const DeviceOptions& options);
+
+}  // namespace zomera::cli

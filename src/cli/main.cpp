@@ -5,6 +5,7 @@
 #include "cli/cli_command.h"
 #include "cli/device_commands.h"
 #include "cli/device_options.h"
+#include "cli/log_commands.h"
 #include "cli/playdata_commands.h"
 
 namespace zomera::cli {
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     AddCourseCommands(app, run, deviceOptions);
     AddFirmwareCommands(app, run, deviceOptions);
     AddPlayDataCommands(app, run, deviceOptions);
+    AddLogCommands(app, run, deviceOptions);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -153,8 +153,10 @@ void SimulatedWatch::OnBlock(std::uint8_t command, std::uint32_t index, std::spa
         case 9: {
             auto found = erasePolls_.find(command);
             if (found == erasePolls_.end()) break;
-            const std::size_t step = std::min(found->second++, std::size(kErasePercents) - 1);
-            payload[0] = kErasePercents[step];
+            const std::span<const std::uint8_t> percents = content_.erasePercents.empty()
+                                                               ? std::span<const std::uint8_t>(kErasePercents)
+                                                               : std::span<const std::uint8_t>(content_.erasePercents);
+            payload[0] = percents[std::min(found->second++, percents.size() - 1)];
             if (payload[0] == 100) FinishErase(command);
             break;
         }

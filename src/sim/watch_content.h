@@ -32,6 +32,9 @@ struct WatchContent {
     std::optional<std::uint32_t> swingCount;         // command 18; default: whole 256-byte records in swing
     std::optional<std::vector<std::uint8_t>> dump;   // command 21; none: command 20 answers 0
     std::array<std::uint8_t, kSwingParameterBytes> params{};  // commands 14 and 15
+    // Payload byte 0 of the erase polls (commands 8 and 9), the last repeated; empty: 0, 25, 50, 75, 100. The
+    // erase is done at the first 100. Set by tests; not kept in a content folder.
+    std::vector<std::uint8_t> erasePercents;
 
     std::uint32_t SwingCountAnswer() const;
 };

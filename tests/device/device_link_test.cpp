@@ -277,7 +277,9 @@ TEST(DeviceLink, ConnectionCases) {
         const auto commands = transport.Commands();
         EXPECT_EQ(std::count(commands.begin(), commands.end(), int{kIdentityCommand}) > 0, row.asksIdentity);
         EXPECT_EQ(link.DevicePath(), row.path);
-        if (!row.connects) EXPECT_TRUE(link.Identity().IsZero());
+        if (!row.connects) {
+            EXPECT_TRUE(link.Identity().IsZero());
+        }
     }
 }
 

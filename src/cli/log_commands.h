@@ -1,0 +1,11 @@
+// zomera-cli commands of the developer pages: gps-log, acc-log and swing-param.
+#pragma once
+
+#include "cli/cli_command.h"
+#include "cli/device_options.h"
+
+namespace zomera::cli {
+
+void AddLogCommands(CLI::App& app, CliRun& run, const DeviceOptions& options);
+
+}  // namespace zomera::cli

@@ -1,0 +1,17 @@
+// The two log pages' configurations.
+#include "pages/log_page_config.h"
+
+#include "pages/acc_log_csv.h"
+#include "pages/gps_log_csv.h"
+
+namespace zomera::pages {
+
+LogPageConfig GpsLogPageConfig() {
+    return {4, 5, 8, "Clear all GPS log?", GpsLogCsvFileName, SaveGpsLogCsv};
+}
+
+LogPageConfig AccLogPageConfig() {
+    return {6, 7, 9, "Clear all G-Sensor log?", AccLogCsvFileName, SaveAccLogCsv};
+}
+
+}  // namespace zomera::pages

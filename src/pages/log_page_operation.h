@@ -1,0 +1,58 @@
+// LogPageOperation: the behaviour of the GPS log page and the G-sensor log page: the log list, the download of
+// one log into a CSV file, and the erase of all logs, with the page's timer and buttons.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+#include "app/page_context.h"
+#include "pages/log_page_config.h"
+#include "pages/log_page_view.h"
+
+namespace zomera::pages {
+
+class LogPageOperation {
+  public:
+    static constexpr int kButtonImage = 148;  // the one bitmap of all three buttons
+
+    LogPageOperation(app::PageContext context, LogPageView& view, LogPageConfig config);
+
+    // Window thread: set-up, the one-second timer tick, a selection change in the list and the three clicks.
+    // Get List runs to its end inside the click; Save Selected and Clear Log start the page's worker.
+    void SetUp();
+    void OnTimer();
+    void OnSelectionChanged();
+    void OnGetList();
+    void OnSaveSelected();
+    void OnClearLog();
+
+    app::OperationOutcome Outcome() const { return outcome_.Get(); }
+    // The CSV file the last finished download wrote.
+    std::optional<std::filesystem::path> SavedFile() const;
+    bool ConnectedCopy() const { return connectedCopy_.load(); }
+
+  private:
+    // Disables the three buttons, so no second operation overlaps the worker's exchanges, and starts it.
+    void StartWorker(std::function<void()> work);
+    void RunDownload(std::uint32_t entry, const std::filesystem::path& folder);
+    void RunErase();
+    // The worker's end step for the buttons: Get List and Clear Log always; Save Selected after a download, or
+    // after an erase when it was enabled before or a list entry was selected meanwhile.
+    void RestoreButtons(bool afterDownload);
+
+    app::PageContext context_;
+    LogPageView& view_;
+    const LogPageConfig config_;
+    app::OutcomeRecord outcome_;
+    std::atomic<bool> connectedCopy_{false};  // g_connected as last seen by the timer; the clicks test this copy
+    std::atomic<bool> workerRunning_{false};
+    std::atomic<bool> saveEnabled_{true};  // Save Selected's state whenever no worker runs
+    mutable std::mutex savedMutex_;
+    std::optional<std::filesystem::path> savedFile_;
+};
+
+}  // namespace zomera::pages

@@ -35,8 +35,10 @@ TerminalHost::~TerminalHost() {
 void TerminalHost::SetProgress(int position) {
     std::lock_guard lock(mutex_);
     if (position == position_) return;
+    // Without a terminal, a line for each tenth is enough for a log.
+    const bool newTenth = position_ < 0 || position / 10 != position_ / 10;
     position_ = position;
-    DrawProgress();
+    if (interactive_ || newTenth) DrawProgress();
 }
 
 void TerminalHost::SetProgressText(const std::string& text) {

@@ -19,6 +19,7 @@ void PrintDiagnostic(const std::string& message) {
 int main(int argc, char** argv) {
     using namespace zomera::cli;
     CLI::App app{"Zomera: firmware, course data and play data of the golf GPS watch", "zomera-cli"};
+    app.set_version_flag("--version", std::string("zomera-cli ") + ZOMERA_VERSION);
     app.require_subcommand(1);
     CliRun run;
     DeviceOptions deviceOptions;

@@ -1,0 +1,28 @@
+// KeyboardFilter: Enter and Escape do nothing on the main window and its pages, so neither closes the window nor
+// presses a button.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace zomera::app {
+
+// Installed on the application; consumes Enter, Return and Escape key events addressed to `window` or a widget
+// inside it, except inside `exempt` (a page that keeps the standard keys). Dialogs the window opens are windows
+// of their own and keep their keys.
+class KeyboardFilter : public QObject {
+    Q_OBJECT
+  public:
+    KeyboardFilter(QWidget& window, QWidget* exempt);
+    ~KeyboardFilter() override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QWidget& window_;
+    QPointer<QWidget> exempt_;
+};
+
+}  // namespace zomera::app

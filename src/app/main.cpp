@@ -1,0 +1,8 @@
+// zomera: the window of the golf GPS watch's desktop companion.
+#include "app/hosted_pages.h"
+#include "app/velmora_app.h"
+
+int main(int argc, char** argv) {
+    zomera::app::CVelmoraApp app(zomera::app::MakePlaceholderPages);
+    return app.Run(argc, argv);
+}

@@ -1,0 +1,39 @@
+// TabStrip: the main window's tab control: a row of tab items over a framed area in which the pages are children.
+#pragma once
+
+#include <QTabBar>
+#include <QWidget>
+
+namespace zomera::app {
+
+// Tab items 21 pixels high and as wide as their texts; while g_busy is set the user cannot change the selection
+// (clicks, keys and the wheel are refused), while code still can.
+class BusyTabBar : public QTabBar {
+    Q_OBJECT
+  public:
+    static constexpr int kItemHeight = 21;
+    using QTabBar::QTabBar;
+
+  protected:
+    bool event(QEvent* event) override;
+    QSize tabSizeHint(int index) const override;
+};
+
+class TabStrip : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TabStrip(QWidget* parent = nullptr);
+
+    BusyTabBar& Bar() { return *bar_; }
+    // The area the pages fill: the strip shrunk by 4 left, 25 top, 4 right and 4 bottom.
+    QRect PageArea() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    BusyTabBar* bar_;
+};
+
+}  // namespace zomera::app

@@ -1,0 +1,20 @@
+// The drawings behind the bitmap resources; each function paints one picture from nothing.
+#pragma once
+
+#include <QImage>
+
+namespace zomera::controls::art {
+
+enum class IconColours { Coloured, AllBlue, Grey };
+enum class TileGround { Grey, Highlighted, PressedRim };
+
+// Firmware and course pages: a labelled document and an upward arrow above a laptop, on a 140 × 134 tile.
+QImage UploadTile(IconColours colours, TileGround ground);
+// Play data page: a score sheet and an arrow into a notebook computer, on a 140 × 134 tile.
+QImage ImportTile(IconColours colours, TileGround ground);
+// The maker's logo: a white mark and lettering on a green square of `size` pixels (lettering from 64 up).
+QImage Logo(int size);
+QImage ProgressFilled();
+QImage ProgressEmpty();
+
+}  // namespace zomera::controls::art

@@ -1,0 +1,16 @@
+// Fonts named the way the window's texts ask for them: a Windows face name and a cell height in pixels.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace zomera::controls {
+
+// "MS UI gothic" and "MS Shell Dlg" are not on Linux: both map to the IPA gothic fonts, which hold every Japanese
+// character the window shows. Call once after the application object exists.
+void InstallFontSubstitutes();
+
+// A font of `family` whose cell height (ascent + descent) is at most `cellHeight` pixels, as large as allowed.
+QFont MakeCellHeightFont(const QString& family, int cellHeight, QFont::Weight weight = QFont::Normal);
+
+}  // namespace zomera::controls

@@ -1,0 +1,54 @@
+// CTextProgressCtrl: the main window's progress bar: a filled and an empty picture with a centred text or the
+// percentage reached, drawn in the colour that contrasts with the part of the bar under it.
+#pragma once
+
+#include <mutex>
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+namespace zomera::controls {
+
+// The text drawn over the bar: `text` when it is not empty; otherwise nothing at the minimum and the percentage
+// reached, truncated from double arithmetic (29 of 100 shows "28%"), above it.
+QString ProgressCaption(int position, int minimum, int maximum, const QString& text);
+
+class CTextProgressCtrl : public QWidget {
+    Q_OBJECT
+  public:
+    explicit CTextProgressCtrl(QWidget* parent = nullptr);
+
+    // Position and text may be set from any thread; the repaint happens on the widget's own thread.
+    // SetPos answers the previous position and repaints only when the fill width in pixels changes.
+    int SetPos(int position);
+    int GetPos() const;
+    void SetRange(int minimum, int maximum);
+    // An empty text shows the percentage; setting the text it already has repaints nothing.
+    void SetText(const QString& text);
+    QString GetText() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void RepaintOnOwnThread(bool now);
+
+    mutable std::mutex mutex_;  // guards the six fields below (workers set them while the widget paints)
+    int position_ = 0;
+    int minimum_ = 0;
+    int maximum_ = 100;
+    QString text_;
+    int lastFillWidth_ = -1;  // -1: none drawn since the last resize
+    int clientWidth_ = 0;
+
+    const QColor textOverEmpty_;
+    const QColor textOverFilled_;
+    const QImage filled_;
+    const QImage empty_;
+    QImage buffer_;  // the off-screen picture a paint is composed in, copied to the window in one step
+};
+
+}  // namespace zomera::controls

@@ -1,0 +1,59 @@
+// Bitmap resources: every id the pages use exists at its size; tiles have exactly-cyan corners.
+#include "controls/bitmap_resources.h"
+
+#include <gtest/gtest.h>
+
+namespace zomera::controls {
+namespace {
+
+struct SizeRow {
+    const char* name;
+    int id;
+    QSize size;
+};
+
+const SizeRow kSizeRows[] = {
+    {"import idle", 137, {140, 134}},
+    {"import hover", 138, {140, 134}},
+    {"import pressed", 139, {140, 134}},
+    {"upload idle", 140, {140, 134}},
+    {"upload hover", 141, {140, 134}},
+    {"upload pressed", 142, {140, 134}},
+    {"logo", 145, {100, 100}},
+    {"upload offline hover", 148, {140, 134}},
+    {"upload offline pressed", 149, {140, 134}},
+    {"import offline idle", 150, {140, 134}},
+    {"import offline hover", 151, {140, 134}},
+    {"import offline pressed", 152, {140, 134}},
+    {"upload offline idle", 153, {140, 134}},
+    {"progress filled", 154, {510, 25}},
+    {"progress empty", 156, {510, 25}},
+};
+
+TEST(BitmapResources, EveryIdHasItsSize) {
+    for (const auto& row : kSizeRows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(LoadBitmapResource(row.id).size(), row.size);
+    }
+    EXPECT_TRUE(LoadBitmapResource(146).isNull());
+}
+
+TEST(BitmapResources, TileCornersAreExactlyCyanAndTheirCentresAreNot) {
+    const QColor cyan(0, 255, 255);
+    for (const auto& row : kSizeRows) {
+        if (row.size != QSize(140, 134)) continue;
+        SCOPED_TRACE(row.name);
+        const QImage tile = LoadBitmapResource(row.id);
+        for (QPoint corner : {QPoint(0, 0), QPoint(139, 0), QPoint(0, 133), QPoint(139, 133)})
+            EXPECT_EQ(tile.pixelColor(corner), cyan);
+        EXPECT_NE(tile.pixelColor(70, 67), cyan);
+        EXPECT_NE(tile.pixelColor(70, 0), cyan);
+    }
+}
+
+TEST(BitmapResources, ApplicationIconHasPictures) {
+    EXPECT_FALSE(LoadApplicationIcon().pixmap(32, 32).isNull());
+}
+
+}  // namespace
+}  // namespace zomera::controls

@@ -1,0 +1,141 @@
+// Picture button: transparent colour, in/out image by hover, no hover when dragged onto, pressed shift, clicks.
+#include "controls/button_st.h"
+
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "gui_support.h"
+
+namespace zomera::controls {
+namespace {
+
+using test::Picture;
+
+const QColor kInColour(200, 40, 40);
+const QColor kOutColour(40, 40, 200);
+const QColor kFaceColour(10, 120, 10);
+
+QImage Solid(const QColor& colour, QSize size = {20, 20}) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+class ButtonStTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        parent_.resize(100, 100);
+        button_ = new CButtonST(&parent_);
+        button_->setGeometry(10, 10, 20, 20);
+        button_->SetBorderDrawn(false);
+        for (auto which : {CButtonST::FaceColour::BackgroundIn, CButtonST::FaceColour::BackgroundOut,
+                           CButtonST::FaceColour::BackgroundFocus})
+            button_->SetFaceColour(which, kFaceColour);
+        parent_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent_));
+    }
+    QColor Centre() { return Picture(*button_).pixelColor(10, 10); }
+    // Moves the pointer off and then onto the button (a move to where the pointer already is sends nothing).
+    void Hover() {
+        QTest::mouseMove(&parent_, QPoint(80, 80));
+        QTest::mouseMove(button_, QPoint(10, 10));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button_->IsPointerOver(); }));
+    }
+
+    QWidget parent_;
+    CButtonST* button_ = nullptr;
+};
+
+struct MaskRow {
+    const char* name;
+    QColor pixel;
+    bool showsFace;
+};
+
+const MaskRow kMaskRows[] = {
+    {"exactly the transparent colour shows the face", QColor(0, 255, 255), true},
+    {"red one unit off shows the image", QColor(1, 255, 255), false},
+    {"green one unit off shows the image", QColor(0, 254, 255), false},
+    {"blue one unit off shows the image", QColor(0, 255, 254), false},
+};
+
+TEST_F(ButtonStTest, OnlyExactlyTheTransparentColourShowsTheFace) {
+    QImage image = Solid(kOutColour);
+    for (int row = 0; row < 4; ++row) image.setPixelColor(5, 5 + row, kMaskRows[row].pixel);
+    EXPECT_EQ(button_->SetImages(image, qRgb(0, 255, 255)), 0);
+    const QImage picture = Picture(*button_);
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(kMaskRows[row].name);
+        EXPECT_EQ(picture.pixelColor(5, 5 + row), kMaskRows[row].showsFace ? kFaceColour : kMaskRows[row].pixel);
+    }
+}
+
+TEST_F(ButtonStTest, WithoutAnInImageOnlyTheFaceIsDrawn) {
+    EXPECT_EQ(button_->SetImages(QImage(), 0), 1);
+    EXPECT_EQ(Centre(), kFaceColour);
+}
+
+TEST_F(ButtonStTest, HoverShowsTheInImageAndLeavingTheOutImage) {
+    button_->SetImages(Solid(kInColour), 0, Solid(kOutColour), 0);
+    EXPECT_EQ(Centre(), kOutColour);
+    Hover();
+    EXPECT_EQ(Centre(), kInColour);
+    QTest::mouseMove(&parent_, QPoint(80, 80));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !button_->IsPointerOver(); }));
+    EXPECT_EQ(Centre(), kOutColour);
+}
+
+TEST_F(ButtonStTest, InImageAloneShowsInEveryState) {
+    button_->SetImages(Solid(kInColour), 0);
+    EXPECT_EQ(Centre(), kInColour);
+    Hover();
+    EXPECT_EQ(Centre(), kInColour);
+}
+
+TEST_F(ButtonStTest, DraggingOntoTheButtonDoesNotLightIt) {
+    button_->SetImages(Solid(kInColour), 0, Solid(kOutColour), 0);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(10, 10), button_->mapToGlobal(QPointF(10, 10)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button_, &drag);
+    EXPECT_FALSE(button_->IsPointerOver());
+    EXPECT_EQ(Centre(), kOutColour);
+}
+
+TEST_F(ButtonStTest, PressingShowsTheInImageOnePixelRightAndDown) {
+    QImage in = Solid(kInColour);
+    in.setPixelColor(3, 4, Qt::yellow);
+    button_->SetImages(in, 0, Solid(kOutColour), 0);
+    QTest::mousePress(button_, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(button_->isDown());
+    const QImage picture = Picture(*button_);
+    EXPECT_EQ(picture.pixelColor(4, 5), QColor(Qt::yellow));
+    EXPECT_EQ(picture.pixelColor(3, 4), kInColour);
+    EXPECT_EQ(picture.pixelColor(0, 0), kFaceColour);  // the uncovered column and row show the face
+    QTest::mouseRelease(button_, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_NE(Picture(*button_).pixelColor(4, 5), QColor(Qt::yellow));
+}
+
+TEST_F(ButtonStTest, DoubleClickGivesTwoClicks) {
+    QSignalSpy clicks(button_, &QAbstractButton::clicked);
+    // What the window system sends for a double click: press, release, double-click press, release.
+    QTest::mouseClick(button_, Qt::LeftButton, {}, QPoint(10, 10));
+    QMouseEvent secondPress(QEvent::MouseButtonDblClick, QPointF(10, 10), button_->mapToGlobal(QPointF(10, 10)),
+                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button_, &secondPress);
+    QTest::mouseRelease(button_, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(clicks.count(), 2);
+}
+
+TEST_F(ButtonStTest, DisablingAHoveredButtonClearsTheHover) {
+    button_->SetImages(Solid(kInColour), 0, Solid(kOutColour), 0);
+    Hover();
+    button_->setEnabled(false);
+    EXPECT_FALSE(button_->IsPointerOver());
+    EXPECT_EQ(Centre(), kOutColour);
+}
+
+}  // namespace
+}  // namespace zomera::controls

@@ -1,0 +1,131 @@
+// Window PageHost: message boxes and file dialogs asked from a worker, answered on the window thread; shutdown
+// while a worker waits.
+#include "app/qt_page_host.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <optional>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "support/temp_dir.h"
+#include "support/wait_until.h"
+
+namespace zomera::app {
+namespace {
+
+class QtPageHostTest : public ::testing::Test {
+  protected:
+    // Acts on the next modal dialog of type T. The dialog runs its own nested event loop, so the test reaches it
+    // from a timer inside that loop rather than waiting for it from outside.
+    template <class T>
+    void WhenModal(std::function<void(T*)> act) {
+        auto* timer = new QTimer(&window_);
+        QObject::connect(timer, &QTimer::timeout, [timer, act] {
+            if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                timer->deleteLater();
+                act(dialog);
+            }
+        });
+        timer->start(1);
+    }
+
+    QWidget window_;
+    controls::CTextProgressCtrl progress_{&window_};
+    std::atomic<int> busyShown_{-1};
+    std::unique_ptr<QtPageHost> host_ =
+        std::make_unique<QtPageHost>(window_, progress_, [this](bool busy) { busyShown_ = busy; });
+};
+
+struct StyleRow {
+    const char* name;
+    MessageStyle style;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+};
+
+const StyleRow kStyleRows[] = {
+    {"plain", MessageStyle::Plain, QMessageBox::NoIcon, QMessageBox::Ok},
+    {"error", MessageStyle::Error, QMessageBox::Critical, QMessageBox::Ok},
+    {"warning", MessageStyle::Warning, QMessageBox::Warning, QMessageBox::Ok},
+    {"information", MessageStyle::Information, QMessageBox::Information, QMessageBox::Ok},
+    {"question", MessageStyle::Question, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel},
+};
+
+TEST_F(QtPageHostTest, MessageBoxFromAWorkerWaitsForTheAnswer) {
+    for (const auto& row : kStyleRows) {
+        SCOPED_TRACE(row.name);
+        std::optional<MessageAnswer> answer;
+        std::atomic<bool> done{false};
+        const bool hasCancel = row.buttons.testFlag(QMessageBox::Cancel);
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            EXPECT_EQ(box->windowTitle(), QStringLiteral(" "));
+            EXPECT_EQ(box->text(), QStringLiteral("端末とUSBの接続を確認してください"));
+            EXPECT_EQ(box->icon(), row.icon);
+            EXPECT_EQ(box->standardButtons(), row.buttons);
+            EXPECT_FALSE(done.load());
+            box->button(hasCancel ? QMessageBox::Cancel : QMessageBox::Ok)->click();
+        });
+        host_->StartWorker([&] {
+            answer = host_->ShowMessage("端末とUSBの接続を確認してください", " ", row.style);
+            done = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }));
+        EXPECT_EQ(answer, hasCancel ? MessageAnswer::Cancel : MessageAnswer::Ok);
+    }
+}
+
+TEST_F(QtPageHostTest, SaveDialogOffersTheFiltersAndProposedName) {
+    test::TempDir folder;
+    const QString chosen = QString::fromStdString((folder / "round.txt").string());
+    std::optional<std::string> path;
+    std::atomic<bool> done{false};
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("保存"));
+        EXPECT_EQ(dialog->nameFilters(), QStringList({QStringLiteral("CSV (*.csv)"), QStringLiteral("Text (*.txt)")}));
+        EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("CSV (*.csv)"));
+        EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("play.csv"));
+        dialog->selectNameFilter(QStringLiteral("Text (*.txt)"));
+        dialog->selectFile(chosen);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    host_->StartWorker([&] {
+        path = host_->SaveFile("保存", {{"CSV", {"*.csv"}}, {"Text", {"*.txt"}}}, "play.csv");
+        done = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }));
+    EXPECT_EQ(path, chosen.toStdString());
+    EXPECT_EQ(host_->ChosenSaveFilter(), 1);
+}
+
+TEST_F(QtPageHostTest, ShutdownAnswersAWaitingWorkerAndDropsItsDialog) {
+    std::atomic<bool> asked{false};
+    std::optional<MessageAnswer> answer;
+    host_->StartWorker([&] {
+        asked = true;
+        answer = host_->ShowMessage("text", "caption", MessageStyle::Question);
+    });
+    ASSERT_TRUE(test::WaitUntil([&] { return asked.load(); }));
+    host_->Shutdown();  // the window thread has not run the queued box: the worker must not wait for it
+    EXPECT_EQ(answer, MessageAnswer::Cancel);
+    host_.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(QtPageHostTest, ProgressCallsReachTheBar) {
+    host_->SetProgress(42);
+    host_->SetProgressText("完了しました。");
+    EXPECT_EQ(progress_.GetPos(), 42);
+    EXPECT_EQ(progress_.GetText(), QStringLiteral("完了しました。"));
+}
+
+}  // namespace
+}  // namespace zomera::app

@@ -1,12 +1,16 @@
-// zomera-cli course build FILE -o IMAGE (the conversion alone, without a watch) and course update FILE.
+// zomera-cli course build FILE -o IMAGE (the conversion alone, without a watch), course list FILE (what the file
+// holds) and course update FILE.
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/cli_command.h"
 #include "cli/page_runner.h"
 #include "course/course_database.h"
+#include "course/course_listing.h"
 #include "course/course_update_operation.h"
 
 namespace zomera::cli {
@@ -41,6 +45,44 @@ int RunCourseBuild(const CourseBuildOptions& options) {
     return kExitOk;
 }
 
+struct CourseListOptions {
+    std::string input;
+    bool json = false;
+};
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+int RunCourseList(const CourseListOptions& options) {
+    auto courses = course::ListCourses(std::filesystem::path(options.input));
+    if (!courses) {
+        PrintDiagnostic(kInvalidCourseData);
+        PrintDiagnostic(options.input + ": " + courses.error().detail);
+        return kExitFailed;
+    }
+    if (options.json) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& course : *courses)
+            list.push_back({{"courseId", course.courseId},
+                            {"regionCode", course.regionCode},
+                            {"name", course.name},
+                            {"holes", course.holeNames.size()},
+                            {"holeNames", course.holeNames},
+                            {"recordBytes", course.recordBytes}});
+        // The names were converted with U+FFFD for what does not decode, so they are valid UTF-8.
+        std::cout << list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        return kExitOk;
+    }
+    for (const auto& course : *courses)
+        std::cout << course.courseId << '\t' << static_cast<unsigned>(course.regionCode) << '\t' << course.name << '\t'
+                  << course.holeNames.size() << " holes\t" << course.recordBytes << " bytes\t"
+                  << JoinNames(course.holeNames) << '\n';
+    return kExitOk;
+}
+
 int RunCourseUpdate(const DeviceOptions& options, const std::string& file) {
     TerminalHost host;
     host.openFileAnswer = file;
@@ -69,6 +111,17 @@ void AddCourseCommands(CLI::App& app, CliRun& run, const DeviceOptions& deviceOp
         "Example:\n  zomera-cli course build samples/course-demo.dat -o /tmp/course.img\n\n"
         "Exit status: 0 image written, 1 invalid course data or write failure, 2 usage error.");
     build->callback([&run, options] { run.action = [options] { return RunCourseBuild(*options); }; });
+
+    auto listOptions = std::make_shared<CourseListOptions>();
+    CLI::App* list = course->add_subcommand("list", "Show the courses of a course data file, without a watch");
+    list->add_option("FILE", listOptions->input, "Course data file")->required();
+    list->add_flag("--json", listOptions->json, "Print a JSON array for scripts");
+    list->footer(
+        "Example:\n  zomera-cli course list samples/course-demo.dat\n\n"
+        "One line per course in the file's order, fields separated by tabs: course id, region code, course name,\n"
+        "number of holes, size of its record in the watch's image, hole names (names in UTF-8).\n"
+        "Exit status: 0 listed, 1 invalid course data (as for course build), 2 usage error.");
+    list->callback([&run, listOptions] { run.action = [listOptions] { return RunCourseList(*listOptions); }; });
 
     auto updateFile = std::make_shared<std::string>();
     CLI::App* update =

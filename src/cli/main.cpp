@@ -5,6 +5,7 @@
 #include "cli/cli_command.h"
 #include "cli/device_commands.h"
 #include "cli/device_options.h"
+#include "cli/export_commands.h"
 #include "cli/log_commands.h"
 #include "cli/playdata_commands.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     AddFirmwareCommands(app, run, deviceOptions);
     AddPlayDataCommands(app, run, deviceOptions);
     AddLogCommands(app, run, deviceOptions);
+    AddExportCommands(app, run, deviceOptions);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -89,8 +89,7 @@ bool PlayCsvWriter::WriteGpsSection(std::span<const std::uint8_t> play, std::uin
     bool ok = true;
     ScanPlayEntries(play, byteCount, [&](const PlayEntry& entry) {
         if (entry.IsTrackPoint() && !IsEmptyTime(entry.time)) {
-            // Fix modes 0 and 1 carry no position worth a row.
-            if (entry.FixMode() < 2) return true;
+            if (!entry.IsTrackRow()) return true;
             const PackedDateTime time = PackedDateTime::Decode(entry.time);
             line_.clear();
             AppendFormat(line_,
@@ -149,7 +148,7 @@ bool PlayCsvWriter::WriteMarkSection(std::span<const std::uint8_t> play, std::ui
     const std::string_view golfCourseName = header.Name(0);
     bool ok = true;
     ScanPlayEntries(play, byteCount, [&](const PlayEntry& entry) {
-        if (!entry.IsMark() || IsEmptyTime(entry.time)) return true;
+        if (!entry.IsMarkRow()) return true;
         const PackedDateTime time = PackedDateTime::Decode(entry.time);
         const std::string_view courseName = header.Name(entry.CourseId());
         line_.clear();
@@ -169,12 +168,8 @@ bool PlayCsvWriter::WriteMarkSection(std::span<const std::uint8_t> play, std::ui
 
 void PlayCsvWriter::WriteSwingSection(std::span<const std::uint8_t> swings, std::uint32_t byteCount) {
     if (!WriteCsvLine(kSwingHeader)) return;
-    for (std::size_t offset = 0; offset < byteCount; offset += kSwingRecordBytes) {
-        // A record whose values were not received counts as empty and ends the section.
-        if (offset > swings.size() || swings.size() - offset < kSwingFieldBytes) return;
-        const SwingRecord record = SwingRecord::Read(swings.subspan(offset).first<kSwingFieldBytes>());
-        if (IsEmptyTime(record.time)) return;
-        if (!record.HasSwingTag()) continue;
+    // A record whose values were not received counts as empty and ends the section.
+    ScanSwingRecords(swings, byteCount, [&](const SwingRecord& record) {
         const PackedDateTime time = PackedDateTime::Decode(record.time);
         line_.clear();
         AppendFormat(line_, "\"%u\",\"%u\",\"%u\",\"%u\",\"%u\",\"%02d-%02d-%02d\",\"%02d:%02d:%02d\"\n",
@@ -182,8 +177,8 @@ void PlayCsvWriter::WriteSwingSection(std::span<const std::uint8_t> swings, std:
                      static_cast<unsigned>(record.distance), static_cast<unsigned>(record.meet),
                      static_cast<unsigned>(record.club), time.year, time.month, time.day, time.hour, time.minute,
                      time.second);
-        if (!WriteLineOrClose()) return;
-    }
+        return WriteLineOrClose();
+    });
 }
 
 bool PlayCsvWriter::WritePlay(std::uint32_t playIndex, std::span<const std::uint8_t> play, std::uint32_t byteCount) {

@@ -9,7 +9,10 @@
 
 #include "app/page_texts.h"
 #include "playdata/csv_output.h"
+#include "playdata/gpx_writer.h"
+#include "playdata/kml_writer.h"
 #include "playdata/play_csv_writer.h"
+#include "playdata/round_decoder.h"
 
 namespace zomera::playdata {
 namespace {
@@ -27,8 +30,20 @@ constexpr std::uint32_t kDumpDownload = 21;
 
 constexpr const char* kSwingPart = "swing records";
 
-std::vector<app::FileFilter> CsvFilters() {
-    return {{"CSV Files(*.csv)", {"*.csv"}}, {"All File(*.*)", {"*"}}};
+// The CSV filter stays first and in effect when the dialog opens; GPX and KML choose a map export instead.
+std::vector<app::FileFilter> SaveFilters() {
+    return {{"CSV Files(*.csv)", {"*.csv"}},
+            {"All File(*.*)", {"*"}},
+            {"GPX Files(*.gpx)", {"*.gpx"}},
+            {"KML Files(*.kml)", {"*.kml"}}};
+}
+constexpr int kGpxFilter = 2;
+constexpr int kKmlFilter = 3;
+
+ImportFormat FormatOfFilter(int filter) {
+    if (filter == kGpxFilter) return ImportFormat::Gpx;
+    if (filter == kKmlFilter) return ImportFormat::Kml;
+    return ImportFormat::Csv;
 }
 
 std::string DefaultFileName(const app::LocalTime& now) {
@@ -63,8 +78,9 @@ class FailureCountingOutput final : public CsvOutput {
 
 }  // namespace
 
-PlayImportOperation::PlayImportOperation(app::PageContext context, PlayPageView& view, std::filesystem::path dumpFile)
-    : context_(context), view_(view), dumpFile_(std::move(dumpFile)) {}
+PlayImportOperation::PlayImportOperation(app::PageContext context, PlayPageView& view, std::filesystem::path dumpFile,
+                                         std::filesystem::path archiveRoot)
+    : context_(context), view_(view), dumpFile_(std::move(dumpFile)), archiveRoot_(std::move(archiveRoot)) {}
 
 void PlayImportOperation::ShowPairFor(int connected) {
     if (connected)
@@ -136,13 +152,14 @@ void PlayImportOperation::OnImportClicked() {
         outcome_.Finish();
         return;
     }
-    const auto path = host.SaveFile(kSaveTitle, CsvFilters(), DefaultFileName(host.Now()));
+    const auto path = host.SaveFile(kSaveTitle, SaveFilters(), DefaultFileName(host.Now()));
     if (!path) {
         ShowIdleConnected();
         outcome_.Fail("no file chosen");
         return;
     }
     outputPath_ = *path;
+    format_ = FormatOfFilter(host.ChosenSaveFilter());
     host.StartWorker([this] { ImportWorker(); });
 }
 
@@ -167,11 +184,17 @@ bool PlayImportOperation::Arrived(const DownloadResult& download, const std::str
 void PlayImportOperation::ImportWorker() {
     outcome_.Reset();
     removalShown_ = false;
+    received_ = {context_.link.Identity().modelIndex, static_cast<std::uint32_t>(context_.link.PayloadSize()), {}, {}};
+    archiveFolder_.clear();
+    archiveWarning_.clear();
     context_.host.EnterBusy();
+    // The file is closed when it goes, if a failed write has not closed it already.
     if (auto file = FileCsvOutput::Create(outputPath_); !file)
         outcome_.Fail(file.error().detail);
+    else if (format_ == ImportFormat::Csv)
+        WriteImport(**file);
     else
-        WriteImport(**file);  // the file is closed when it goes, if a failed write has not closed it already
+        WriteMapDocument(**file);
     ShowIdleConnected();
     context_.host.LeaveBusy();
 }
@@ -194,30 +217,69 @@ void PlayImportOperation::WriteImport(CsvOutput& file) {
         return;
     }
     for (std::uint32_t play = 0; play < playCount_; ++play) {
-        const std::string part = PlayPart(play);
-        const DownloadResult download = Download(kPlayDownload, play);
-        if (!Arrived(download, part)) continue;
-        context_.host.SetProgress(100);
+        const ReceivedPlay* received = ImportPlay(play);
+        if (!received) continue;
         // Lines are numbered with the watch's play number + 1, so a dropped play leaves a gap.
-        if (!writer.WritePlay(play, download.data.Bytes(), download.data.byteCount))
-            outcome_.Drop(part + " (not written: " + outputPath_ + " was closed after a failed write)");
+        if (!writer.WritePlay(play, received->data.Bytes(), received->data.byteCount))
+            outcome_.Drop(PlayPart(play) + " (not written: " + outputPath_ + " was closed after a failed write)");
     }
-    if (swingCount_ != 0) {
+    if (swingCount_ != 0 && ImportSwingData()) {
         const bool wasOpen = output.IsOpen();
         const int failures = output.Failures();
-        if (ImportSwingData(writer) && (!wasOpen || output.Failures() != failures))
+        writer.WriteSwingSection(received_.swing->Bytes(), received_.swing->byteCount);
+        if (!wasOpen || output.Failures() != failures)
             outcome_.Drop(std::string(kSwingPart) + " (not written whole to " + outputPath_ + ")");
     }
+    KeepArchive();
     context_.host.SetProgressText(app::kDoneText);
     outcome_.Finish();
 }
 
-bool PlayImportOperation::ImportSwingData(PlayCsvWriter& writer) {
+void PlayImportOperation::WriteMapDocument(CsvOutput& file) {
+    // The same downloads as for the CSV file; the document is written once every play has arrived.
+    for (std::uint32_t play = 0; play < playCount_; ++play) ImportPlay(play);
+    if (swingCount_ != 0) ImportSwingData();
+    auto decoder = RoundDecoder::Create();
+    if (!decoder) {
+        outcome_.Fail(decoder.error().detail);
+        return;
+    }
+    std::vector<DecodedPlay> plays;
+    for (const ReceivedPlay& play : received_.plays)
+        plays.push_back(decoder->Decode(play.index, play.data.Bytes(), play.data.byteCount));
+    const std::string document =
+        format_ == ImportFormat::Gpx ? GpxDocument(plays, CurrentUtcOffsetMinutes()) : KmlDocument(plays);
+    if (!file.Write(document)) outcome_.Drop("every play (cannot write " + outputPath_ + ")");
+    KeepArchive();
+    context_.host.SetProgressText(app::kDoneText);
+    outcome_.Finish();
+}
+
+const ReceivedPlay* PlayImportOperation::ImportPlay(std::uint32_t index) {
+    const DownloadResult download = Download(kPlayDownload, index);
+    if (!Arrived(download, PlayPart(index))) return nullptr;
+    context_.host.SetProgress(100);
+    const auto bytes = download.data.Bytes();
+    received_.plays.push_back({index, {download.data.byteCount, {bytes.begin(), bytes.end()}}});
+    return &received_.plays.back();
+}
+
+bool PlayImportOperation::ImportSwingData() {
     const DownloadResult download = Download(kSwingDownload, 0);
     if (!Arrived(download, kSwingPart)) return false;
     context_.host.SetProgress(100);
-    writer.WriteSwingSection(download.data.Bytes(), download.data.byteCount);
+    const auto bytes = download.data.Bytes();
+    received_.swing = ReceivedData{download.data.byteCount, {bytes.begin(), bytes.end()}};
     return true;
+}
+
+void PlayImportOperation::KeepArchive() {
+    // The archive is a copy for later conversions; the file the user chose is the import's result.
+    auto folder = WritePlayArchive(archiveRoot_, context_.host.Now(), received_);
+    if (folder)
+        archiveFolder_ = *folder;
+    else
+        archiveWarning_ = "import archive not kept: " + folder.error().detail;
 }
 
 void PlayImportOperation::OnTestBinClicked() {

@@ -59,6 +59,11 @@ struct PlayEntry {
     bool IsMark() const { return (flags & 0x03u) == 0x01u; }
     bool IsAccEvent() const { return (flags & 0x02u) != 0; }
     bool IsPutt() const { return (flags & 0x04u) != 0; }
+    // A track point the GPS section writes: a time, and a fix mode of 2 or 3 (0 and 1 carry no position
+    // worth a row).
+    bool IsTrackRow() const { return IsTrackPoint() && !IsEmptyTime(time) && FixMode() >= 2; }
+    // A mark the mark section writes: a mark with a time.
+    bool IsMarkRow() const { return IsMark() && !IsEmptyTime(time); }
 };
 
 struct SwingRecord {
@@ -98,6 +103,20 @@ void ScanPlayEntries(std::span<const std::uint8_t> play, std::uint32_t byteCount
             const PlayEntry entry = PlayEntry::Read(play.subspan(offset).first<kPlayEntryBytes>());
             if (!visit(entry)) return;
         }
+    }
+}
+
+// The swing scan shared by the swing writers: records at offsets 0, 256, … below byteCount; a record whose
+// values lie outside the buffer, or whose time is empty, ends the scan; a record without the "BLE " tag is
+// skipped. `visit` returns false to end the scan early.
+template <class Visit>
+void ScanSwingRecords(std::span<const std::uint8_t> swings, std::uint32_t byteCount, Visit&& visit) {
+    for (std::size_t offset = 0; offset < byteCount; offset += kSwingRecordBytes) {
+        if (offset > swings.size() || swings.size() - offset < kSwingFieldBytes) return;
+        const SwingRecord record = SwingRecord::Read(swings.subspan(offset).first<kSwingFieldBytes>());
+        if (IsEmptyTime(record.time)) return;
+        if (!record.HasSwingTag()) continue;
+        if (!visit(record)) return;
     }
 }
 

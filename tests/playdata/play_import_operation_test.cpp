@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "playdata/csv_output.h"
+#include "playdata/play_archive_csv.h"
 #include "support/play_data_builder.h"
 #include "support/sim_setup.h"
 #include "support/temp_dir.h"
@@ -119,7 +121,8 @@ class RecordingPlayView : public PlayPageView {
 // A connected simulated watch, the page and a folder for its files.
 struct PlayPage {
     explicit PlayPage(sim::WatchContent content, sim::SimOptions options = Options())
-        : sim(std::move(content), std::move(options)), operation({sim.link, connected, host}, view, dir / "test.bin") {
+        : sim(std::move(content), std::move(options)),
+          operation({sim.link, connected, host}, view, dir / "test.bin", dir / "imports") {
         EXPECT_TRUE(sim.link.Connect().ok());
         operation.SetUp();
         host.saveFileAnswer = (dir / "plays.csv").string();
@@ -178,6 +181,78 @@ TEST(PlayImportOperation, ImportsEveryPlayAndTheSwingRecordsIntoOneFile) {
     EXPECT_EQ(page.Commands(), (std::vector<std::uint8_t>{200, 4, 18, 5, 5, 5, 5, 19, 19}));
 }
 
+struct ArchiveRow {
+    const char* name;
+    std::vector<sim::SimFault> faults;
+    std::size_t archivedPlays;
+};
+
+TEST(PlayImportOperation, KeepsAnArchiveThatGivesTheSameCsvAgain) {
+    const ArchiveRow rows[] = {
+        {"every play arrives", {}, 3},
+        {"play 2 is left out", {{sim::FaultKind::BadCrc, kSecondPlayOpening, 1}}, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PlayPage page(ThreePlays(), Options(row.faults));
+        page.Import();
+        EXPECT_EQ(page.host.LastProgressText(), kDone);
+        EXPECT_TRUE(page.operation.ArchiveWarning().empty());
+        ASSERT_EQ(page.operation.ArchiveFolder().parent_path(), page.dir / "imports");
+
+        const auto archive = LoadPlayArchive(page.operation.ArchiveFolder());
+        ASSERT_TRUE(archive.ok()) << archive.error().detail;
+        EXPECT_EQ(archive->plays.size(), row.archivedPlays);
+        EXPECT_EQ(archive->payloadSize, page.sim.link.PayloadSize());
+        {
+            auto again = FileCsvOutput::Create(page.dir / "again.csv");
+            ASSERT_TRUE(again.ok());
+            EXPECT_TRUE(WriteArchiveCsv(*archive, **again).ok());
+        }
+        EXPECT_EQ(test::ReadFileText(page.dir / "again.csv"), page.Csv());
+    }
+}
+
+TEST(PlayImportOperation, ArchiveThatCannotBeWrittenLeavesTheImportWhole) {
+    PlayPage page(ThreePlays());
+    test::WriteFileBytes(page.dir / "imports", std::vector<std::uint8_t>{'x'});  // a file where the folder goes
+    page.Import();
+
+    const auto outcome = page.operation.Outcome();
+    EXPECT_TRUE(outcome.finished);
+    EXPECT_TRUE(outcome.dropped.empty());
+    EXPECT_EQ(page.host.LastProgressText(), kDone);
+    EXPECT_TRUE(Contains(page.Csv(), "\"SESSION3\""));
+    EXPECT_TRUE(page.operation.ArchiveFolder().empty());
+    EXPECT_TRUE(Contains(page.operation.ArchiveWarning(), "imports"));
+}
+
+TEST(PlayImportOperation, GpxAndKmlFiltersWriteMapFilesFromTheSameRequests) {
+    PlayPage csvPage(ThreePlays());
+    csvPage.Import();
+    struct MapRow {
+        const char* name;
+        int filter;
+        const char* file;
+        std::string_view start;
+    } const rows[] = {{"GPX", 2, "plays.gpx", "<gpx version=\"1.1\""}, {"KML", 3, "plays.kml", "<kml xmlns="}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PlayPage page(ThreePlays());
+        page.host.saveFileAnswer = (page.dir / row.file).string();
+        page.host.chosenSaveFilter = row.filter;
+        page.Import();
+        EXPECT_TRUE(page.operation.Outcome().finished);
+        EXPECT_EQ(page.Commands(), csvPage.Commands());
+        const std::string text = test::ReadFileText(page.dir / row.file);
+        EXPECT_TRUE(Contains(text, row.start));
+        // One GPX track or one KML folder per play, the golf course's name in its title.
+        EXPECT_TRUE(Contains(text, "Alpha 2024-05-01") && Contains(text, "Charlie 2024-05-03"));
+        EXPECT_FALSE(std::filesystem::exists(page.dir / "plays.csv"));
+        EXPECT_FALSE(page.operation.ArchiveFolder().empty());
+    }
+}
+
 TEST(PlayImportOperation, SaveDialogOffersCsvFilesAndANameFromTheLocalTime) {
     PlayPage page(ThreePlays());
     page.host.now = {2017, 4, 5, 9, 3, 2};
@@ -186,10 +261,15 @@ TEST(PlayImportOperation, SaveDialogOffersCsvFilesAndANameFromTheLocalTime) {
 
     EXPECT_EQ(page.host.LastProposedName(), "20170405_090302.csv");
     const auto filters = page.host.LastFilters();
-    ASSERT_EQ(filters.size(), 2u);
+    ASSERT_EQ(filters.size(), 4u);
     EXPECT_EQ(filters[0].label, "CSV Files(*.csv)");
     EXPECT_EQ(filters[0].patterns, std::vector<std::string>{"*.csv"});
     EXPECT_EQ(filters[1].label, "All File(*.*)");
+    // The map exports follow the two filters of the watch's tool.
+    EXPECT_EQ(filters[2].label, "GPX Files(*.gpx)");
+    EXPECT_EQ(filters[2].patterns, std::vector<std::string>{"*.gpx"});
+    EXPECT_EQ(filters[3].label, "KML Files(*.kml)");
+    EXPECT_EQ(filters[3].patterns, std::vector<std::string>{"*.kml"});
     // Cancelled: nothing downloaded, nothing written, the page idle again.
     EXPECT_EQ(page.host.BusyEnters(), 0);
     EXPECT_EQ(page.Commands(), (std::vector<std::uint8_t>{200, 4, 18}));

@@ -1,4 +1,6 @@
-// Start-up order: the instance lock before anything is shown, then fonts, options, the main window.
+// Start-up order: the options (so --help and --version answer without a display or a lock), the instance lock
+// before anything is shown, the watch's transport (whose failure needs no display either), then the application,
+// fonts and the main window.
 #include "app/velmora_app.h"
 
 #include <iostream>
@@ -6,6 +8,7 @@
 #include <QApplication>
 
 #include "app/page_font.h"
+#include "app/permission_notice_transport.h"
 #include "app/single_instance.h"
 #include "app/velmora_dlg.h"
 #include "app/window_options.h"
@@ -19,25 +22,29 @@ constexpr int kDialogFontPixels = 13;
 }  // namespace
 
 int CVelmoraApp::Run(int argc, char** argv) {
+    const auto options = ParseWindowOptions(argc, argv);
+    if (const int* status = std::get_if<int>(&options)) return *status;
+
     const SingleInstanceLock instance;
     if (!instance.Acquired()) return 0;
 
-    QApplication application(argc, argv);
-    const auto options = ParseWindowOptions(argc, argv);
-    if (const int* status = std::get_if<int>(&options)) return *status;
     auto transport = sim::MakeTransport(std::get<sim::TransportChoice>(options));
     if (!transport) {
         std::cerr << "zomera: " << transport.error().detail << '\n';
         return 1;
     }
+    // The window shows nothing while no watch connects; a watch the user may not open is named on stderr once.
+    auto noticing = std::make_unique<PermissionNoticeTransport>(
+        std::move(*transport), [](const std::string& line) { std::cerr << "zomera: " << line << '\n'; });
 
+    QApplication application(argc, argv);
     controls::InstallFontSubstitutes();
     QFont dialogFont(QStringLiteral("MS Shell Dlg"));
     dialogFont.setPixelSize(kDialogFontPixels);
     QApplication::setFont(dialogFont);
 
     {
-        CVelmoraDlg window(makePages_, std::move(*transport));
+        CVelmoraDlg window(makePages_, std::move(noticing));
         window.exec();
     }
     // The page font's glyph caches belong to the application object, which goes first.

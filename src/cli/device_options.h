@@ -8,20 +8,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/transport_options.h"
 #include "common/result.h"
 #include "device/device_service.h"
 #include "device/hid_transport.h"
 
 namespace zomera::cli {
 
-struct DeviceOptions {
-    std::optional<std::string> simulateFolder;
-    bool demo = false;
-    std::vector<std::string> faults;
-    int latencyMs = 0;
+struct DeviceOptions : TransportOptions {
     double waitSeconds = 5;
-    std::optional<std::string> recordFile;
-    std::optional<std::string> replayFile;
 };
 
 void AddDeviceOptions(CLI::App& app, DeviceOptions& options);

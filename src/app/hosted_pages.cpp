@@ -20,7 +20,7 @@ QWidget* HostedPages::AtTab(int index) const {
     }
 }
 
-HostedPages MakePlaceholderPages(QWidget& tabStrip, PageHost&) {
+HostedPages MakePlaceholderPages(QWidget& tabStrip, PageHost&, device::DeviceLink*) {
     auto make = [&tabStrip](const char* name) {
         auto* page = new QWidget(&tabStrip);
         page->setObjectName(QString::fromLatin1(name));

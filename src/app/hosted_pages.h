@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "app/page_host.h"
+#include "device/device_link.h"
 
 namespace zomera::app {
 
@@ -21,10 +22,11 @@ struct HostedPages {
 };
 
 // Makes the pages as children of `tabStrip`, in the order firmware, course data, information, play data, swing
-// parameters; each keeps `host` for its operations. The main window places, shows and hides them.
-using PageMaker = std::function<HostedPages(QWidget& tabStrip, PageHost& host)>;
+// parameters; each keeps `host` and `link` (none when the window runs without a link) for its operations. The
+// main window places, shows and hides them, and destroys them after the link.
+using PageMaker = std::function<HostedPages(QWidget& tabStrip, PageHost& host, device::DeviceLink* link)>;
 
 // Empty pages with the real pages' object names, for a window without page content.
-HostedPages MakePlaceholderPages(QWidget& tabStrip, PageHost& host);
+HostedPages MakePlaceholderPages(QWidget& tabStrip, PageHost& host, device::DeviceLink* link);
 
 }  // namespace zomera::app

@@ -32,19 +32,25 @@ QMessageBox::Icon IconOf(MessageStyle style) {
     return QMessageBox::NoIcon;
 }
 
-// "label (*.a *.b)"; a label that already names its patterns in parentheses stays as it is.
+// "label (*.a *.b)": the dialog takes the patterns from the last parentheses, so a label that names its
+// patterns another way ("Golf Files(*.gof, *.gol)") still filters by the patterns given. The dialog shows the
+// label alone (HideNameFilterDetails).
 QStringList NameFilters(const std::vector<FileFilter>& filters) {
     QStringList names;
     for (const auto& filter : filters) {
-        QString name = FromUtf8(filter.label);
-        if (!name.contains(QLatin1Char('('))) {
-            QStringList patterns;
-            for (const auto& pattern : filter.patterns) patterns << FromUtf8(pattern);
-            name += QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-        }
-        names << name;
+        QStringList patterns;
+        for (const auto& pattern : filter.patterns) patterns << FromUtf8(pattern);
+        names << FromUtf8(filter.label) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return names;
+}
+
+// The index of the filter the dialog names as selected: it answers with the shown label; -1 when none matches.
+int ChosenFilter(const std::vector<FileFilter>& filters, const QString& selected) {
+    const QStringList names = NameFilters(filters);
+    for (int index = 0; index < static_cast<int>(filters.size()); ++index)
+        if (selected == names[index] || selected == FromUtf8(filters[index].label)) return index;
+    return -1;
 }
 
 }  // namespace
@@ -130,6 +136,7 @@ std::optional<std::string> QtPageHost::RunFileDialog(const std::string& title, c
         [this, title, filters,
          proposed = proposedName ? std::optional(*proposedName) : std::nullopt]() -> std::optional<std::string> {
         QFileDialog dialog(&window_, FromUtf8(title));
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         const QStringList names = NameFilters(filters);
         dialog.setNameFilters(names);
         if (!names.isEmpty()) dialog.selectNameFilter(names.front());
@@ -142,7 +149,7 @@ std::optional<std::string> QtPageHost::RunFileDialog(const std::string& title, c
             dialog.setFileMode(QFileDialog::ExistingFile);
         }
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-        if (proposed) chosenSaveFilter_.store(std::max<int>(0, names.indexOf(dialog.selectedNameFilter())));
+        if (proposed) chosenSaveFilter_.store(std::max<int>(0, ChosenFilter(filters, dialog.selectedNameFilter())));
         return dialog.selectedFiles().front().toStdString();
     };
     return OnWindowThread(std::move(run), std::optional<std::string>());

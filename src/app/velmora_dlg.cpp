@@ -51,7 +51,14 @@ CVelmoraDlg::CVelmoraDlg(const PageMaker& makePages, std::unique_ptr<device::Hid
     connect(exitButton_, &QPushButton::clicked, this, &CVelmoraDlg::reject);
 
     host_ = std::make_unique<QtPageHost>(*this, *progress_, [this](bool busy) { ShowBusy(busy); });
-    pages_ = makePages(*tabStrip_, *host_);
+    // The link exists before the pages that keep it; the monitor starts only once the pages follow its flag.
+    if (transport) {
+        dispatcher_ = std::make_unique<WindowDispatcher>();
+        device::DeviceServiceOptions options;
+        options.dispatch = dispatcher_->MakeDispatch();
+        service_ = std::make_unique<device::DeviceService>(std::move(transport), std::move(options));
+    }
+    pages_ = makePages(*tabStrip_, *host_, service_ ? &service_->Link() : nullptr);
     tabStrip_->setGeometry(kTabStripRect);
     for (int index = 0; index <= 4; ++index) {
         if (QWidget* page = pages_.AtTab(index)) {
@@ -67,13 +74,7 @@ CVelmoraDlg::CVelmoraDlg(const PageMaker& makePages, std::unique_ptr<device::Hid
 
     device::g_connected.store(0);
     g_busy.store(0);
-    if (transport) {
-        dispatcher_ = std::make_unique<WindowDispatcher>();
-        device::DeviceServiceOptions options;
-        options.dispatch = dispatcher_->MakeDispatch();
-        service_ = std::make_unique<device::DeviceService>(std::move(transport), std::move(options));
-        service_->Start();
-    }
+    if (service_) service_->Start();
 }
 
 CVelmoraDlg::~CVelmoraDlg() {

@@ -22,8 +22,8 @@ class CVelmoraDlg : public QDialog {
   public:
     static constexpr const char* kCaption = "Korrin ZOMERA For TD-Lumoband BLE";
 
-    // Builds the window, makes the pages with `makePages`, then starts the link and the monitor on `transport`
-    // (none: the window runs without a link). Window thread.
+    // Builds the window, makes the link on `transport` (none: the window runs without a link), makes the pages
+    // with `makePages`, then starts the monitor. Window thread.
     CVelmoraDlg(const PageMaker& makePages, std::unique_ptr<device::HidTransport> transport, QWidget* parent = nullptr);
     // Joins the page worker, stops the monitor, disconnects and destroys the link, then the pages.
     ~CVelmoraDlg() override;

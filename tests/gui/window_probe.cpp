@@ -1,12 +1,15 @@
 // window_probe: starts the real window program on an X display, waits for its window, and checks and measures it
-// from outside: time to the window, a second copy ending at once, a screenshot, idle CPU and memory, and a close
-// through the window manager's close request with the exit status.
+// from outside: time to the window, a second copy ending at once, screenshots of the tabs, an import of the play
+// data through the save dialog with a typed path, idle CPU and memory, and a close through the window manager's
+// close request with the exit status.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -17,16 +20,31 @@
 #include <QTest>
 
 // Xlib's macros (None, Status, Bool) clash with Qt's names, so it comes after every Qt header.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 namespace {
 
 constexpr int kStartLimitMs = 20000;
 constexpr int kExitLimitMs = 10000;
+constexpr int kImportLimitMs = 60000;
 // A pixel of the progress bar's empty picture in the fresh window (client 18, 290): bitmap 156 at (5, 20).
 constexpr QPoint kProgressPixel{18, 290};
+// The play data page's import button in the window: tab strip (13, 13), page (4, 25) in it, button (18, 43),
+// 140 × 134.
+constexpr QRect kImportButton{35, 81, 140, 134};
+// The progress bar and its text colour over the filled part (the palette's base colour, white).
+constexpr QRect kProgressBar{13, 270, 510, 25};
+const QColor kTextOverFilled{255, 255, 255};
+// The centres of the four tab items in the window, as the project's gothic font lays out their texts.
+constexpr QPoint kTabCentres[] = {{68, 25}, {173, 25}, {320, 25}, {440, 25}};
+constexpr int kTabCount = 4;
+constexpr int kFirmwareTab = 2;
+// The firmware page's version line in the window: tab strip (13, 13), page (4, 25), line (12, 23), 468 × 18.
+constexpr QRect kVersionLine{29, 61, 468, 18};
 
 QString WindowName(Display* display, Window window) {
     const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
@@ -94,6 +112,128 @@ std::pair<long long, long long> CpuTicksAndRss(qint64 pid) {
     return {ticks, rssKib};
 }
 
+// Whether the picture shows a coloured pixel (a channel spread above 80) inside `area`: the big buttons' connected
+// pictures have a green label and an orange arrow, their not-connected pictures are grey.
+bool HasColouredPixel(const QImage& picture, const QRect& area) {
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor colour = picture.pixelColor(x, y);
+            const int high = std::max({colour.red(), colour.green(), colour.blue()});
+            const int low = std::min({colour.red(), colour.green(), colour.blue()});
+            if (colour != QColor(0, 255, 255) && high - low > 80) return true;
+        }
+    return false;
+}
+
+// The bar is filled to its right end and its centred text reaches farther from the centre than a percentage
+// ("100%") does: the completion text.
+bool ShowsCompletionText(const QImage& picture, const QImage& fresh) {
+    const QPoint rightEnd{kProgressBar.right() - 5, kProgressBar.center().y()};
+    if (!picture.valid(rightEnd) || picture.pixelColor(rightEnd) == fresh.pixelColor(rightEnd)) return false;
+    const QRect beyondPercentage{kProgressBar.center().x() + 30, kProgressBar.top(), 20, kProgressBar.height()};
+    const QRect inside = beyondPercentage.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (picture.pixelColor(x, y) == kTextOverFilled) return true;
+    return false;
+}
+
+// Mouse and key events sent to one window, as the X server would deliver them to the program. Each click gets a
+// time a second after the previous event, so the program never takes two clicks for a double click, and each key
+// a time of its own, so two equal keys in a row are not taken for a held key.
+Time g_eventTime = 0;
+
+void SendButton(Display* display, Window window, QPoint at, bool press) {
+    XEvent event{};
+    event.xbutton.type = press ? ButtonPress : ButtonRelease;
+    event.xbutton.display = display;
+    event.xbutton.window = window;
+    event.xbutton.root = DefaultRootWindow(display);
+    event.xbutton.subwindow = 0;
+    event.xbutton.time = g_eventTime;
+    event.xbutton.x = at.x();
+    event.xbutton.y = at.y();
+    event.xbutton.same_screen = True;
+    event.xbutton.button = Button1;
+    event.xbutton.state = press ? 0 : Button1Mask;
+    XSendEvent(display, window, True, press ? ButtonPressMask : ButtonReleaseMask, &event);
+    XFlush(display);
+}
+
+void Click(Display* display, Window window, QPoint at) {
+    g_eventTime += 1000;
+    XEvent motion{};
+    motion.xmotion.type = MotionNotify;
+    motion.xmotion.display = display;
+    motion.xmotion.window = window;
+    motion.xmotion.root = DefaultRootWindow(display);
+    motion.xmotion.x = at.x();
+    motion.xmotion.y = at.y();
+    motion.xmotion.same_screen = True;
+    XSendEvent(display, window, True, PointerMotionMask, &motion);
+    SendButton(display, window, at, true);
+    SendButton(display, window, at, false);
+}
+
+void SendKey(Display* display, Window window, KeySym symbol, unsigned int state) {
+    XEvent event{};
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.time = g_eventTime += 10;
+    event.xkey.same_screen = True;
+    event.xkey.keycode = XKeysymToKeycode(display, symbol);
+    event.xkey.state = state;
+    for (const int type : {KeyPress, KeyRelease}) {
+        event.xkey.type = type;
+        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    }
+    XFlush(display);
+}
+
+// Types Latin-1 `text`, with Shift for the characters that need it on the keyboard map.
+void Type(Display* display, Window window, const QString& text) {
+    for (const QChar character : text) {
+        const KeySym symbol = character.unicode();  // Latin-1 key symbols equal their code points
+        const KeyCode code = XKeysymToKeycode(display, symbol);
+        const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != symbol;
+        SendKey(display, window, symbol, shifted ? ShiftMask : 0);
+    }
+}
+
+// A viewable top-level window with a title other than `except`, made after the program started (a dialog).
+std::optional<Window> FindOtherWindow(Display* display, Window root, const QString& except) {
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return std::nullopt;
+    std::optional<Window> found;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        const QString name = WindowName(display, children[i]);
+        if (!name.isEmpty() && name != except && XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state == IsViewable)
+            found = children[i];
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// Whether `area` holds a dark pixel, as a line of text does.
+bool HasDarkPixel(const QImage& picture, const QRect& area) {
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (picture.pixelColor(x, y).lightness() < 80) return true;
+    return false;
+}
+
+bool FileStartsWith(const QString& path, const QByteArray& head) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(head.size()) == head;
+}
+
 int Fail(const char* message) {
     std::fprintf(stderr, "window_probe: %s\n", message);
     return 1;
@@ -108,6 +248,9 @@ int main(int argc, char** argv) {
     parser.addOption({"expected-pixel", "Colour (#rrggbb) of the progress bar pixel in the fresh window", "COLOUR"});
     parser.addOption({"screenshot", "Save the window as a PNG", "FILE"});
     parser.addOption({"second-copy", "Start a second copy and require it to end at once with status 0"});
+    parser.addOption({"tab-screenshots", "Once the watch is connected, save each tab as FOLDER/tab-N.png", "FOLDER"});
+    parser.addOption(
+        {"import-to", "Import the play data into FILE through the save dialog and check the CSV file", "FILE"});
     parser.addOption({"idle", "Measure CPU and memory while the window idles", "SECONDS"});
     parser.addPositionalArgument("command", "The program to start and its arguments");
     parser.process(application);
@@ -158,6 +301,78 @@ int main(int argc, char** argv) {
             return Fail("the second copy ended with a failure");
         if (program.state() != QProcess::Running) return Fail("the first copy ended with the second");
         std::printf("second copy ended after %lld ms\n", static_cast<long long>(secondClock.elapsed()));
+    }
+
+    const QImage fresh = screen->grabWindow(*window).toImage();
+    if (parser.isSet("tab-screenshots") || parser.isSet("import-to")) {
+        // The pages follow the connection once a second; the play data button turns coloured when it has.
+        const bool connected = QTest::qWaitFor(
+            [&] { return HasColouredPixel(screen->grabWindow(*window).toImage(), kImportButton); }, kStartLimitMs);
+        if (!connected) return Fail("the play data page did not show the connected watch");
+    }
+
+    if (parser.isSet("tab-screenshots")) {
+        const QDir folder(parser.value("tab-screenshots"));
+        QImage shot = screen->grabWindow(*window).toImage();
+        for (int tab = 0; tab < kTabCount; ++tab) {
+            const QImage before = shot;
+            if (tab > 0) Click(display, *window, kTabCentres[tab]);
+            // A page is painted whole at once; the firmware page is pictured with the watch's version shown.
+            const bool shown = QTest::qWaitFor(
+                [&] {
+                    shot = screen->grabWindow(*window).toImage();
+                    return (tab == 0 || shot != before) && (tab != kFirmwareTab || HasDarkPixel(shot, kVersionLine));
+                },
+                kStartLimitMs);
+            if (!shot.save(folder.filePath(QStringLiteral("tab-%1.png").arg(tab)), "PNG"))
+                return Fail("cannot save a tab screenshot");
+            if (!shown) return Fail("a tab did not show its page");
+        }
+        Click(display, *window, kTabCentres[0]);
+    }
+
+    if (parser.isSet("import-to")) {
+        const QString target = QFileInfo(parser.value("import-to")).absoluteFilePath();
+        QFile::remove(target);
+        Click(display, *window, kImportButton.center());
+        std::optional<Window> dialog;
+        if (!QTest::qWaitFor(
+                [&] {
+                    dialog = FindOtherWindow(display, root, parser.value("window-title"));
+                    return dialog.has_value();
+                },
+                kStartLimitMs))
+            return Fail("the save dialog did not appear");
+        // Typed keys reach the dialog's file name field once the program has given the dialog the input focus.
+        const bool focused = QTest::qWaitFor(
+            [&] {
+                Window focus = 0;
+                int revert = 0;
+                XGetInputFocus(display, &focus, &revert);
+                return focus == *dialog;
+            },
+            kStartLimitMs);
+        if (!focused) return Fail("the save dialog did not take the input focus");
+        SendKey(display, *dialog, XK_a, ControlMask);
+        Type(display, *dialog, target);
+        SendKey(display, *dialog, XK_Return, 0);
+        if (!QTest::qWaitFor([&] { return !FindOtherWindow(display, root, parser.value("window-title")); },
+                             kStartLimitMs))
+            return Fail("the save dialog did not close");
+        // The completion text is shown just before the file is closed, so the file's head may come a moment later.
+        const QByteArray head("\xEF\xBB\xBF\"LUMOBAND_2\"");
+        const bool done = QTest::qWaitFor(
+            [&] {
+                return ShowsCompletionText(screen->grabWindow(*window).toImage(), fresh) &&
+                       !FindOtherWindow(display, root, parser.value("window-title")) && FileStartsWith(target, head);
+            },
+            kImportLimitMs);
+        if (!done) {
+            if (!FileStartsWith(target, head))
+                return Fail("the imported CSV file does not start with the byte order mark and \"LUMOBAND_2\"");
+            return Fail("the import did not show its completion text");
+        }
+        std::printf("imported the play data into %s\n", qPrintable(target));
     }
 
     if (parser.isSet("screenshot")) {

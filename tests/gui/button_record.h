@@ -1,0 +1,32 @@
+// ButtonRecord: what an image button page's button went through during a run: its images and enabled states.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include <QEvent>
+#include <QObject>
+
+#include "app/image_button_page.h"
+
+namespace zomera::test {
+
+class ButtonRecord : public QObject {
+  public:
+    explicit ButtonRecord(app::ImageButtonPage& page) {
+        QObject::connect(&page, &app::ImageButtonPage::imagesChanged, this,
+                         [this](int in, int out) { images.emplace_back(in, out); });
+        page.Button().installEventFilter(this);
+    }
+
+    std::vector<std::pair<int, int>> images;  // (in, out); out 0 for a single image
+    std::vector<bool> enabled;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange) enabled.push_back(static_cast<QWidget*>(watched)->isEnabled());
+        return false;
+    }
+};
+
+}  // namespace zomera::test

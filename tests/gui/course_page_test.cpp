@@ -1,0 +1,62 @@
+// Course data page in a window: the open dialog's filters as the Linux dialog applies them, and a whole update of
+// a course data file through the simulated watch.
+#include "course/course_page.h"
+
+#include <QComboBox>
+#include <QFileSystemModel>
+
+#include "course/demo_samples.h"
+#include "gui/button_record.h"
+#include "gui/page_fixture.h"
+#include "support/temp_dir.h"
+
+namespace zomera::course {
+namespace {
+
+using Images = std::vector<std::pair<int, int>>;
+
+class CoursePageTest : public test::PageFixture {};
+
+TEST_F(CoursePageTest, GolfFilesFilterMatchesBothExtensions) {
+    connected_ = 1;
+    auto* page = new CDialog2(Context(), &window_);
+    bool asked = false;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        asked = true;
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        const QStringList shown = {QStringLiteral("Golf Files(*.dat)"), QStringLiteral("Golf Files(*.gof, *.gol)"),
+                                   QStringLiteral("Bin Files(*.bin)"), QStringLiteral("All File(*.*)")};
+        ASSERT_EQ(types->count(), shown.size());
+        for (int index = 0; index < types->count(); ++index) EXPECT_EQ(types->itemText(index), shown[index]);
+        EXPECT_EQ(types->currentIndex(), 0);
+        dialog->selectNameFilter(dialog->nameFilters().at(1));
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(files, nullptr);
+        EXPECT_EQ(files->nameFilters(), (QStringList{QStringLiteral("*.gof"), QStringLiteral("*.gol")}));
+        dialog->reject();
+    });
+    page->Button().click();
+    EXPECT_TRUE(asked);
+}
+
+TEST_F(CoursePageTest, ChosenCourseFileIsConvertedAndWritten) {
+    connected_ = 1;
+    auto* page = new CDialog2(Context(), &window_);
+    test::TempDir folder;
+    test::WriteFileBytes(folder / "course.dat", DemoCourseFile());
+    test::ButtonRecord record(*page);
+    AnswerFileDialog(QString::fromStdString((folder / "course.dat").string()));
+    page->Button().click();
+    ASSERT_TRUE(WaitForDone());
+    EXPECT_TRUE(WaitFor([&] { return page->Button().isEnabled(); }));
+    const auto received = sim_.transport.Received("course.bin");
+    ASSERT_TRUE(received.has_value());
+    EXPECT_EQ(received->size(), BuildCourseDatabase(folder / "course.dat")->Image().size());
+    EXPECT_EQ(record.images, (Images{{142, 0}, {141, 140}}));
+    EXPECT_EQ(record.enabled, (std::vector<bool>{false, true}));
+    EXPECT_EQ(busyEntered_.load(), 1);
+}
+
+}  // namespace
+}  // namespace zomera::course

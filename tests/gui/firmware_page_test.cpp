@@ -1,0 +1,51 @@
+// Firmware page in a window: a whole update through the simulated watch, and the version text following the
+// connection while the page is not shown.
+#include "firmware/firmware_page.h"
+
+#include "course/demo_samples.h"
+#include "gui/button_record.h"
+#include "gui/page_fixture.h"
+#include "support/temp_dir.h"
+
+namespace zomera::firmware {
+namespace {
+
+using Images = std::vector<std::pair<int, int>>;
+
+class FirmwarePageTest : public test::PageFixture {};
+
+TEST_F(FirmwarePageTest, ChosenImageIsWrittenWithTheButtonHeldUntilTheEnd) {
+    connected_ = 1;
+    auto* page = new CDialog1(Context(), &window_);
+    test::TempDir folder;
+    const auto image = course::DemoFirmwareImage();
+    test::WriteFileBytes(folder / "firmware.bin", image);
+    test::ButtonRecord record(*page);
+    AnswerFileDialog(QString::fromStdString((folder / "firmware.bin").string()),
+                     [](QFileDialog* dialog) { EXPECT_EQ(dialog->windowTitle(), QStringLiteral("開く")); });
+    page->Button().click();
+    ASSERT_TRUE(WaitForDone());
+    EXPECT_TRUE(WaitFor([&] { return page->Button().isEnabled(); }));
+    EXPECT_EQ(sim_.transport.Received("firmware.bin"), image);
+    EXPECT_EQ(progress_.GetPos(), 100);
+    EXPECT_EQ(record.images, (Images{{142, 0}, {141, 140}}));
+    EXPECT_EQ(record.enabled, (std::vector<bool>{false, true}));
+    EXPECT_EQ(busyEntered_.load(), 1);
+    EXPECT_EQ(busyShown_.load(), 0);
+}
+
+TEST_F(FirmwarePageTest, VersionTextFollowsTheConnectionWhileThePageIsHidden) {
+    auto* page = new CDialog1(Context(), &window_);
+    ASSERT_FALSE(page->isVisible());
+    EXPECT_EQ(page->VersionLabel().text(), QString());
+    connected_ = 1;
+    // The demo watch runs firmware major 1, minor 5, build 7.
+    EXPECT_TRUE(
+        WaitFor([&] { return page->VersionLabel().text() == QStringLiteral("ファームウェアバージョン 1.05.007"); },
+                kTickLimitMs));
+    connected_ = 0;
+    EXPECT_TRUE(WaitFor([&] { return page->VersionLabel().text().isEmpty(); }, kTickLimitMs));
+}
+
+}  // namespace
+}  // namespace zomera::firmware

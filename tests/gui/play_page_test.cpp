@@ -1,0 +1,46 @@
+// Play data page in a window: a whole import of the demo watch into a CSV file named in the save dialog, and the
+// hidden "Test bin" button.
+#include "playdata/play_page.h"
+
+#include <QRegularExpression>
+
+#include "gui/button_record.h"
+#include "gui/page_fixture.h"
+#include "support/temp_dir.h"
+
+namespace zomera::playdata {
+namespace {
+
+using Images = std::vector<std::pair<int, int>>;
+
+class PlayPageTest : public test::PageFixture {};
+
+TEST_F(PlayPageTest, ImportWritesTheCsvFileNamedInTheSaveDialog) {
+    connected_ = 1;
+    auto* page = new CDialog6(Context(), &window_);
+    EXPECT_FALSE(page->TestBinButton().isVisibleTo(page));
+    test::TempDir folder;
+    const auto path = folder / "round.csv";
+    test::ButtonRecord record(*page);
+    AnswerFileDialog(QString::fromStdString(path.string()), [](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        // The proposed name is the local date and time: yyyymmdd_hhmmss.csv.
+        const QString proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8}_\\d{6}\\.csv$")).match(proposed).hasMatch())
+            << proposed.toStdString();
+    });
+    page->Button().click();
+    ASSERT_TRUE(WaitForDone());
+    EXPECT_TRUE(WaitFor([&] { return page->Button().isEnabled(); }));
+    const auto bytes = test::ReadFileBytes(path);
+    const std::string head = "\xEF\xBB\xBF\"LUMOBAND_2\"";
+    ASSERT_GE(bytes.size(), head.size());
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(head.size())), head);
+    EXPECT_EQ(record.images, (Images{{139, 0}, {138, 137}}));
+    EXPECT_EQ(record.enabled, (std::vector<bool>{false, true}));
+    EXPECT_EQ(busyEntered_.load(), 1);
+    EXPECT_EQ(busyShown_.load(), 0);
+}
+
+}  // namespace
+}  // namespace zomera::playdata

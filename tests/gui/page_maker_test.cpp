@@ -1,0 +1,45 @@
+// The window with its real pages on the simulated watch: each tab holds its page class, and the pages follow the
+// connection the window's own monitor finds.
+#include "app/page_maker.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app/velmora_dlg.h"
+#include "course/course_page.h"
+#include "firmware/firmware_page.h"
+#include "pages/information_page.h"
+#include "pages/swing_parameter_page.h"
+#include "playdata/play_page.h"
+#include "sim/demo_content.h"
+#include "sim/sim_transport.h"
+
+namespace zomera::app {
+namespace {
+
+TEST(PageMaker, WindowPagesFollowTheWatchTheMonitorConnects) {
+    CVelmoraDlg window(MakeDevicePages, std::make_unique<sim::SimTransport>(sim::DemoContent(), sim::SimOptions{}));
+    const HostedPages& pages = window.Pages();
+    auto* playData = qobject_cast<playdata::CDialog6*>(pages.AtTab(0));
+    auto* firmware = qobject_cast<firmware::CDialog1*>(pages.AtTab(2));
+    ASSERT_NE(playData, nullptr);
+    EXPECT_NE(qobject_cast<course::CDialog2*>(pages.AtTab(1)), nullptr);
+    ASSERT_NE(firmware, nullptr);
+    EXPECT_NE(qobject_cast<pages::CDialog5*>(pages.AtTab(3)), nullptr);
+    EXPECT_NE(qobject_cast<pages::CDialog7*>(pages.AtTab(4)), nullptr);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return playData->InImageId() == 138 && playData->OutImageId() == 137; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return firmware->VersionLabel().text() == QStringLiteral("ファームウェアバージョン 1.05.007"); }));
+}
+
+TEST(PageMaker, WithoutALinkOnlyTheInformationPageIsReal) {
+    CVelmoraDlg window(MakeDevicePages, nullptr);
+    EXPECT_NE(qobject_cast<pages::CDialog5*>(window.Pages().AtTab(3)), nullptr);
+    EXPECT_EQ(qobject_cast<playdata::CDialog6*>(window.Pages().AtTab(0)), nullptr);
+    EXPECT_EQ(window.Pages().AtTab(3)->parentWidget(), &window.Tabs());
+}
+
+}  // namespace
+}  // namespace zomera::app

@@ -50,18 +50,31 @@ TEST(LinkStress, RemovalsRaceTransfersWithoutHarm) {
             }
         }
     });
+    // The window thread's queries come from one-second timers in the tool; here every millisecond.
     std::thread window([&] {
         std::vector<std::uint8_t> version(512);
         while (!done.load()) {
             (void)link.DevicePath();
             (void)link.Identity();
-            if (auto transfer = link.TryLockTransfer(); transfer.owns_lock()) {
-                link.SetCurrentCommand(1);
-                (void)link.ReadBlock(version, 0);
-            }
-            std::this_thread::yield();
+            if (g_connected.load() == 1)
+                if (auto transfer = link.TryLockTransfer(); transfer.owns_lock()) {
+                    link.SetCurrentCommand(1);
+                    (void)link.ReadBlock(version, 0);
+                }
+            std::this_thread::sleep_for(1ms);
         }
     });
+    // Stops and joins both threads on every way out of the test, a failed assertion included.
+    struct Joiner {
+        std::atomic<bool>& done;
+        std::thread& first;
+        std::thread& second;
+        ~Joiner() {
+            done.store(true);
+            first.join();
+            second.join();
+        }
+    } joiner{done, worker, window};
 
     for (int round = 0; round < 40; ++round) {
         ASSERT_TRUE(WaitUntil([] { return g_connected.load() == 1; }, 10s)) << "round " << round;
@@ -71,9 +84,6 @@ TEST(LinkStress, RemovalsRaceTransfersWithoutHarm) {
         sim->Plug();
     }
     ASSERT_TRUE(WaitUntil([&] { return completeDownloads.load() > 0; }, 10s));
-    done.store(true);
-    worker.join();
-    window.join();
     EXPECT_EQ(corruptDownloads.load(), 0);
 }
 

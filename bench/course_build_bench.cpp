@@ -13,21 +13,9 @@ namespace {
 
 using namespace zomera::course;
 
-SynthOptions LargeFileOptions() {
-    SynthOptions options;
-    options.seed = 2026;
-    options.targetFileBytes = kCourseFileMaxBytes;
-    options.areaCount = 20;
-    options.maxHoles = 18;
-    options.maxSections = 3;
-    options.maxPoints = 12;
-    options.maxPositions = 8;
-    options.maxTypedPositions = 30;  // many dropped typed positions keep the image under 8 MiB
-    return options;
-}
-
 const std::vector<std::uint8_t>& LargeCourseFile() {
-    static const std::vector<std::uint8_t> file = WriteCourseFile(MakeSyntheticCourseFileSpec(LargeFileOptions()));
+    static const std::vector<std::uint8_t> file =
+        WriteCourseFile(MakeSyntheticCourseFileSpec(LargeCourseFileOptions()));
     return file;
 }
 

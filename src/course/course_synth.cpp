@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <string>
 
+#include "course/course_file.h"
+
 namespace zomera::course {
 namespace {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x1234567ull) {}
     std::uint64_t Next() {
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -22,7 +24,7 @@ public:
     std::uint16_t Word() { return static_cast<std::uint16_t>(Next()); }
     bool Chance(unsigned percent) { return Next() % 100 < percent; }
 
-private:
+  private:
     std::uint64_t state_;
 };
 
@@ -100,7 +102,8 @@ CourseFileSpec MakeSyntheticCourseFileSpec(const SynthOptions& options) {
             course.regionCode = static_cast<std::uint8_t>(pick < 47 ? pick + 1 : pick + 3);
         }
         std::uint16_t id = nextId++;
-        if (options.duplicateIds && k > 0 && random.Chance(5)) id = static_cast<std::uint16_t>(id - 1 - random.Upto(std::min<std::uint32_t>(k, 5) - 1));
+        if (options.duplicateIds && k > 0 && random.Chance(5))
+            id = static_cast<std::uint16_t>(id - 1 - random.Upto(std::min<std::uint32_t>(k, 5) - 1));
         course.directoryCourseId = id;
         CourseDetailSpec& detail = course.detail;
         detail.courseId = id;
@@ -127,6 +130,19 @@ CourseFileSpec MakeSyntheticCourseFileSpec(const SynthOptions& options) {
         spec.courses.push_back(std::move(course));
     }
     return spec;
+}
+
+SynthOptions LargeCourseFileOptions() {
+    SynthOptions options;
+    options.seed = 2026;
+    options.targetFileBytes = kCourseFileMaxBytes;
+    options.areaCount = 20;
+    options.maxHoles = 18;
+    options.maxSections = 3;
+    options.maxPoints = 12;
+    options.maxPositions = 8;
+    options.maxTypedPositions = 30;  // many dropped typed positions keep the image under 8 MiB
+    return options;
 }
 
 }  // namespace zomera::course

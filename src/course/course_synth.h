@@ -16,16 +16,20 @@ struct SynthOptions {
     std::size_t targetFileBytes = 0;
     std::uint32_t areaCount = 3;
     unsigned maxHoles = 18;
-    unsigned maxSections = 3;       // per hole, at most 15
-    unsigned maxPoints = 10;        // per section, at most 63
-    unsigned maxPositions = 8;      // per section, at most 63
+    unsigned maxSections = 3;   // per hole, at most 15
+    unsigned maxPoints = 10;    // per section, at most 63
+    unsigned maxPositions = 8;  // per section, at most 63
     unsigned maxTypedPositions = 12;
-    bool unindexedRegions = true;   // also codes 0, 48, 49 and codes above M + 49
-    bool duplicateIds = true;       // now and then an id used before
+    bool unindexedRegions = true;  // also codes 0, 48, 49 and codes above M + 49
+    bool duplicateIds = true;      // now and then an id used before
 };
 
 // Every generated course stays inside the limits of the record conversion (at most 15 kept typed positions, string area
 // under 1 KiB, record under 128 KiB), so the whole file converts.
 CourseFileSpec MakeSyntheticCourseFileSpec(const SynthOptions& options);
+
+// The settings of the large file of the benchmark and of `zomera-samples --large`: about 16 MiB, thousands of
+// courses, an image that still fits 8 MiB.
+SynthOptions LargeCourseFileOptions();
 
 }  // namespace zomera::course

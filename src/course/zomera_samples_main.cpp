@@ -27,24 +27,12 @@ bool Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& b
 }
 
 // The options of bench/course_build_bench.cpp's large file.
-SynthOptions LargeFileOptions() {
-    SynthOptions options;
-    options.seed = 2026;
-    options.targetFileBytes = kCourseFileMaxBytes;
-    options.areaCount = 20;
-    options.maxHoles = 18;
-    options.maxSections = 3;
-    options.maxPoints = 12;
-    options.maxPositions = 8;
-    options.maxTypedPositions = 30;
-    return options;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc == 3 ? argv[1] : "";
-    if (argc == 3 && mode == "--large") return Write(argv[2], WriteCourseFile(MakeSyntheticCourseFileSpec(LargeFileOptions()))) ? 0 : 1;
+    if (argc == 3 && mode == "--large")
+        return Write(argv[2], WriteCourseFile(MakeSyntheticCourseFileSpec(LargeCourseFileOptions()))) ? 0 : 1;
     if (argc == 3 && mode == "--fuzz-seeds") {
         const std::filesystem::path dir = argv[2];
         std::filesystem::create_directories(dir);
@@ -59,7 +47,8 @@ int main(int argc, char** argv) {
             options.maxPoints = 3;
             options.maxPositions = 2;
             options.maxTypedPositions = 4;
-            ok = Write(dir / ("synth-" + std::to_string(seed)), AssembleClearCourseFile(MakeSyntheticCourseFileSpec(options)));
+            ok = Write(dir / ("synth-" + std::to_string(seed)),
+                       AssembleClearCourseFile(MakeSyntheticCourseFileSpec(options)));
         }
         return ok ? 0 : 1;
     }
@@ -70,6 +59,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     std::error_code error;
     std::filesystem::create_directories(dir, error);
-    const bool ok = Write(dir / "course-demo.dat", DemoCourseFile()) && Write(dir / "firmware-demo.bin", DemoFirmwareImage());
+    const bool ok =
+        Write(dir / "course-demo.dat", DemoCourseFile()) && Write(dir / "firmware-demo.bin", DemoFirmwareImage());
     return ok ? 0 : 1;
 }

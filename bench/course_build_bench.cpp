@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "course/course_database.h"
-#include "course/course_file.h"
-#include "course/course_synth.h"
-#include "course/rc4.h"
+#include "core/course/course_database.h"
+#include "core/course/course_file.h"
+#include "core/course/course_synth.h"
+#include "core/course/rc4.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "course/crc32_mpeg2.h"
+#include "core/course/crc32_mpeg2.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "device/crc16_xmodem.h"
-#include "device/device_link.h"
-#include "sim/sim_transport.h"
+#include "core/common/crc16_xmodem.h"
+#include "core/device/device_link.h"
+#include "core/sim/sim_transport.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ BENCHMARK(BM_WriteBlockExchange);
 void BM_Crc16Xmodem(benchmark::State& state) {
     std::vector<std::uint8_t> data(static_cast<std::size_t>(state.range(0)));
     for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 31);
-    for (auto _ : state) benchmark::DoNotOptimize(device::Crc16Xmodem(data));
+    for (auto _ : state) benchmark::DoNotOptimize(Crc16Xmodem(data));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_Crc16Xmodem)->Arg(519)->Arg(1 << 20);

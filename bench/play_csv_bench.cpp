@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "playdata/csv_output.h"
-#include "playdata/play_csv_writer.h"
+#include "core/common/csv_output.h"
+#include "core/playdata/play_csv_writer.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ std::vector<std::uint8_t> LongRound() {
 
 void BM_WriteLongRoundCsv(benchmark::State& state) {
     const auto play = LongRound();
-    auto output = zomera::playdata::FileCsvOutput::Create("/dev/null");
+    auto output = zomera::FileCsvOutput::Create("/dev/null");
     if (!output) {
         state.SkipWithError("cannot open /dev/null");
         return;

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 build=${ZOMERA_BUILD_DIR:-build}
 idle=${1:-60}
 probe=$build/tests/gui/window_probe
-window=$build/src/app/zomera
+window=$build/src/gui/zomera
 title="Korrin ZOMERA For TD-Lumoband BLE"
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT

@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 chmod 700 "$work"
 XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
   "$build/tests/gui/window_probe" --window-title "Korrin ZOMERA For TD-Lumoband BLE" --tab-screenshots "$work" \
-  -- "$build/src/app/zomera" --demo
+  -- "$build/src/gui/zomera" --demo
 names=(play-data course-data firmware information)
 for tab in 0 1 2 3; do
   cp "$work/tab-$tab.png" "docs/page-${names[$tab]}.png"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "course/course_database.h"
-#include "course/course_file_writer.h"
+#include "core/course/course_database.h"
+#include "core/course/course_file_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> file(data, data + size);

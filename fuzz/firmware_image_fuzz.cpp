@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "device/device_identity.h"
-#include "firmware/firmware_image.h"
+#include "core/device/device_identity.h"
+#include "core/firmware/firmware_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> image(data, size);

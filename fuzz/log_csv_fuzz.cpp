@@ -3,13 +3,13 @@
 #include <span>
 #include <string_view>
 
-#include "pages/acc_log_csv.h"
-#include "pages/gps_log_csv.h"
-#include "playdata/csv_output.h"
+#include "core/logs/gsensor_log_csv.h"
+#include "core/logs/gps_log_csv.h"
+#include "core/common/csv_output.h"
 
 namespace {
 
-class DiscardOutput final : public zomera::playdata::CsvOutput {
+class DiscardOutput final : public zomera::CsvOutput {
     bool WriteBytes(std::string_view bytes) override {
         written_ += bytes.size();
         return true;

@@ -4,14 +4,14 @@
 #include <span>
 #include <string_view>
 
-#include "common/byte_reader.h"
-#include "playdata/csv_output.h"
-#include "playdata/play_csv_writer.h"
+#include "core/common/byte_reader.h"
+#include "core/common/csv_output.h"
+#include "core/playdata/play_csv_writer.h"
 
 namespace {
 
 // Counts the bytes it is given and keeps none of them.
-class DiscardOutput final : public zomera::playdata::CsvOutput {
+class DiscardOutput final : public zomera::CsvOutput {
     bool WriteBytes(std::string_view bytes) override {
         written_ += bytes.size();
         return true;

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <span>
 
-#include "common/byte_reader.h"
-#include "playdata/club_statistics.h"
-#include "playdata/gpx_writer.h"
-#include "playdata/kml_writer.h"
-#include "playdata/round_decoder.h"
-#include "playdata/round_svg.h"
+#include "core/common/byte_reader.h"
+#include "core/playdata/club_statistics.h"
+#include "core/playdata/gpx_writer.h"
+#include "core/playdata/kml_writer.h"
+#include "core/playdata/round_decoder.h"
+#include "core/playdata/round_svg.h"
 
 // Input: byte count S (4 bytes), split point (2), then the play bytes and the swing bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

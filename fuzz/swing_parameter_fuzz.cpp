@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "pages/swing_parameter_block.h"
+#include "core/logs/swing_parameter_block.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

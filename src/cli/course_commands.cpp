@@ -9,9 +9,9 @@
 
 #include "cli/cli_command.h"
 #include "cli/page_runner.h"
-#include "course/course_database.h"
-#include "course/course_listing.h"
-#include "course/course_update_operation.h"
+#include "core/course/course_database.h"
+#include "core/course/course_listing.h"
+#include "pages/course_update_operation.h"
 
 namespace zomera::cli {
 namespace {

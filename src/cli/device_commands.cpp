@@ -6,10 +6,10 @@
 #include <iostream>
 #include <iterator>
 
-#include "device/device_identity.h"
-#include "device/report_descriptor.h"
-#include "firmware/firmware_version.h"
-#include "sim/demo_content.h"
+#include "core/device/device_identity.h"
+#include "core/device/report_descriptor.h"
+#include "core/jobs/firmware_version.h"
+#include "core/sim/demo_content.h"
 
 namespace zomera::cli {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "sim/transport_factory.h"
+#include "core/sim/transport_factory.h"
 
 namespace zomera::cli {
 

@@ -8,10 +8,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "cli/transport_options.h"
-#include "common/result.h"
-#include "device/device_service.h"
-#include "device/hid_transport.h"
+#include "options/transport_options.h"
+#include "core/common/result.h"
+#include "core/device/device_service.h"
+#include "core/device/hid_transport.h"
 
 namespace zomera::cli {
 

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "cli/playdata_commands.h"
-#include "playdata/club_statistics.h"
-#include "playdata/csv_output.h"
-#include "playdata/gpx_writer.h"
-#include "playdata/kml_writer.h"
-#include "playdata/play_archive.h"
-#include "playdata/round_decoder.h"
-#include "playdata/round_svg.h"
+#include "core/playdata/club_statistics.h"
+#include "core/common/csv_output.h"
+#include "core/playdata/gpx_writer.h"
+#include "core/playdata/kml_writer.h"
+#include "core/playdata/play_archive.h"
+#include "core/playdata/round_decoder.h"
+#include "core/playdata/round_svg.h"
 
 namespace zomera::cli {
 namespace {
@@ -68,7 +68,7 @@ std::optional<std::vector<playdata::DecodedPlay>> DecodePlays(const playdata::Pl
 }
 
 int WriteTextFile(const std::string& path, const std::string& text) {
-    auto file = playdata::FileCsvOutput::Create(path);
+    auto file = FileCsvOutput::Create(path);
     if (!file) {
         PrintDiagnostic(file.error().detail);
         return kExitFailed;

@@ -9,9 +9,9 @@
 
 #include "cli/cli_command.h"
 #include "cli/page_runner.h"
-#include "device/device_identity.h"
-#include "firmware/firmware_image.h"
-#include "firmware/firmware_update_operation.h"
+#include "core/device/device_identity.h"
+#include "core/firmware/firmware_image.h"
+#include "pages/firmware_update_operation.h"
 
 namespace zomera::cli {
 namespace {

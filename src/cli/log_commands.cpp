@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/terminal_host.h"
-#include "device/device_service.h"
+#include "core/device/device_service.h"
 #include "pages/log_page_operation.h"
 #include "pages/swing_parameter_operation.h"
 

@@ -1,7 +1,7 @@
 // The terminal's side of a page operation's run.
 #include "cli/page_runner.h"
 
-#include "device/device_service.h"
+#include "core/device/device_service.h"
 
 namespace zomera::cli {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/page_context.h"
+#include "pages/page_context.h"
 #include "cli/cli_command.h"
 #include "cli/device_options.h"
 #include "cli/terminal_host.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "cli/terminal_host.h"
-#include "device/device_service.h"
-#include "playdata/csv_output.h"
-#include "playdata/play_archive.h"
-#include "playdata/play_archive_csv.h"
+#include "core/device/device_service.h"
+#include "core/common/csv_output.h"
+#include "core/playdata/play_archive.h"
+#include "core/playdata/play_archive_csv.h"
 
 namespace zomera::cli {
 namespace {
@@ -77,7 +77,7 @@ int RunImportFromArchive(const std::string& archiveFolder, const std::string& ou
         PrintDiagnostic("cannot use the import archive: " + archive.error().detail);
         return kExitFailed;
     }
-    auto file = playdata::FileCsvOutput::Create(output);
+    auto file = FileCsvOutput::Create(output);
     if (!file) {
         PrintDiagnostic(file.error().detail);
         return kExitFailed;

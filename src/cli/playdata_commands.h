@@ -6,7 +6,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/device_options.h"
-#include "playdata/play_import_operation.h"
+#include "pages/play_import_operation.h"
 
 namespace zomera::cli {
 

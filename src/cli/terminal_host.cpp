@@ -81,7 +81,7 @@ app::MessageAnswer TerminalHost::ShowMessage(const std::string& text, const std:
     return (answer == "y" || answer == "Y" || answer == "yes") ? app::MessageAnswer::Ok : app::MessageAnswer::Cancel;
 }
 
-app::LocalTime TerminalHost::Now() {
+LocalTime TerminalHost::Now() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

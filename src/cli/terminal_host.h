@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "app/image_button_view.h"
-#include "app/page_host.h"
+#include "pages/image_button_view.h"
+#include "pages/page_host.h"
 
 namespace zomera::cli {
 
@@ -32,7 +32,7 @@ class TerminalHost : public app::PageHost {
     }
     int ChosenSaveFilter() const override { return chosenSaveFilter; }
     std::optional<std::string> ChooseFolder(const std::string&) override { return folderAnswer; }
-    app::LocalTime Now() override;
+    LocalTime Now() override;
     void StartWorker(std::function<void()> work) override;
 
     // Waits for the worker, if one was started, and ends the progress line.

@@ -1,8 +1,8 @@
 // The two log pages' configurations.
 #include "pages/log_page_config.h"
 
-#include "pages/acc_log_csv.h"
-#include "pages/gps_log_csv.h"
+#include "core/logs/gsensor_log_csv.h"
+#include "core/logs/gps_log_csv.h"
 
 namespace zomera::pages {
 

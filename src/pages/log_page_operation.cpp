@@ -8,10 +8,10 @@
 #include <span>
 #include <string>
 
-#include "app/page_texts.h"
-#include "common/byte_reader.h"
-#include "common/packed_date_time.h"
-#include "device/block_transfer.h"
+#include "pages/page_texts.h"
+#include "core/common/byte_reader.h"
+#include "core/common/packed_date_time.h"
+#include "core/device/block_transfer.h"
 
 namespace zomera::pages {
 namespace {

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <optional>
 
-#include "app/page_context.h"
+#include "pages/page_context.h"
 #include "pages/log_page_config.h"
 #include "pages/log_page_view.h"
 

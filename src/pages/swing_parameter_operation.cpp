@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "app/page_texts.h"
-#include "pages/swing_parameter_block.h"
+#include "pages/page_texts.h"
+#include "core/logs/swing_parameter_block.h"
 
 namespace zomera::pages {
 namespace {

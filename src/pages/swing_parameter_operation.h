@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/page_context.h"
+#include "pages/page_context.h"
 
 namespace zomera::pages {
 

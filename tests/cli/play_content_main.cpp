@@ -2,7 +2,7 @@
 // and a test dump, for the command-line tests of import and dump.
 #include <iostream>
 
-#include "sim/watch_content.h"
+#include "core/sim/watch_content.h"
 #include "support/play_data_builder.h"
 
 namespace {

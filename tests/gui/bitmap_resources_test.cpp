@@ -1,5 +1,5 @@
 // Bitmap resources: every id the pages use exists at its size; tiles have exactly-cyan corners.
-#include "controls/bitmap_resources.h"
+#include "gui/controls/bitmap_resources.h"
 
 #include <gtest/gtest.h>
 

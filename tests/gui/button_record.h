@@ -7,7 +7,7 @@
 #include <QEvent>
 #include <QObject>
 
-#include "app/image_button_page.h"
+#include "gui/image_button_page.h"
 
 namespace zomera::test {
 

@@ -1,5 +1,5 @@
 // Picture button: transparent colour, in/out image by hover, no hover when dragged onto, pressed shift, clicks.
-#include "controls/button_st.h"
+#include "gui/controls/button_st.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Course data page in a window: the open dialog's filters as the Linux dialog applies them, and a whole update of
 // a course data file through the simulated watch.
-#include "course/course_page.h"
+#include "gui/course_page.h"
 
 #include <QComboBox>
 #include <QFileSystemModel>
 
-#include "course/demo_samples.h"
+#include "core/course/demo_samples.h"
 #include "gui/button_record.h"
 #include "gui/page_fixture.h"
 #include "support/temp_dir.h"

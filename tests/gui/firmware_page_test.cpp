@@ -1,8 +1,8 @@
 // Firmware page in a window: a whole update through the simulated watch, and the version text following the
 // connection while the page is not shown.
-#include "firmware/firmware_page.h"
+#include "gui/firmware_page.h"
 
-#include "course/demo_samples.h"
+#include "core/course/demo_samples.h"
 #include "gui/button_record.h"
 #include "gui/page_fixture.h"
 #include "support/temp_dir.h"

@@ -1,5 +1,5 @@
 // Hyperlink label: text and target defaults, colours by state, fit to text, and the failure message.
-#include "controls/hyper_link.h"
+#include "gui/controls/hyper_link.h"
 
 #include <gtest/gtest.h>
 

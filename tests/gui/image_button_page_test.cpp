@@ -1,15 +1,15 @@
 // The three big-button pages (firmware, course data, play data) in a window: the images follow the connected flag
 // within a timer tick, a click while not connected is refused with the check-connection box, and a cancelled file
 // dialog leaves the page as before with the bar at 0 and no text.
-#include "app/image_button_page.h"
+#include "gui/image_button_page.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "course/course_page.h"
-#include "firmware/firmware_page.h"
+#include "gui/course_page.h"
+#include "gui/firmware_page.h"
 #include "gui/page_fixture.h"
-#include "playdata/play_page.h"
+#include "gui/play_page.h"
 
 namespace zomera::app {
 namespace {

@@ -1,12 +1,12 @@
 // Information page: its texts, the link's underlined font fitted to its text, and the logo that reacts to nothing.
-#include "pages/information_page.h"
+#include "gui/information_page.h"
 
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
 #include <QSignalSpy>
 
-#include "controls/bitmap_resources.h"
+#include "gui/controls/bitmap_resources.h"
 
 namespace zomera::pages {
 namespace {

@@ -1,6 +1,6 @@
 // GPS and G-sensor log pages in a window: the buttons' start look, the refusal without a connection, and a list
 // fetched, selected and saved into a chosen folder through the simulated watch.
-#include "pages/log_page.h"
+#include "gui/log_page.h"
 
 #include <filesystem>
 

@@ -14,10 +14,10 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/page_context.h"
-#include "app/qt_page_host.h"
-#include "controls/text_progress_ctrl.h"
-#include "sim/demo_content.h"
+#include "pages/page_context.h"
+#include "gui/qt_page_host.h"
+#include "gui/controls/text_progress_ctrl.h"
+#include "core/sim/demo_content.h"
 #include "support/sim_setup.h"
 
 namespace zomera::test {

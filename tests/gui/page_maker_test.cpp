@@ -1,19 +1,19 @@
 // The window with its real pages on the simulated watch: each tab holds its page class, and the pages follow the
 // connection the window's own monitor finds.
-#include "app/page_maker.h"
+#include "gui/page_maker.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 
-#include "app/velmora_dlg.h"
-#include "course/course_page.h"
-#include "firmware/firmware_page.h"
-#include "pages/information_page.h"
-#include "pages/swing_parameter_page.h"
-#include "playdata/play_page.h"
-#include "sim/demo_content.h"
-#include "sim/sim_transport.h"
+#include "gui/velmora_dlg.h"
+#include "gui/course_page.h"
+#include "gui/firmware_page.h"
+#include "gui/information_page.h"
+#include "gui/swing_parameter_page.h"
+#include "gui/play_page.h"
+#include "core/sim/demo_content.h"
+#include "core/sim/sim_transport.h"
 
 namespace zomera::app {
 namespace {

@@ -1,6 +1,6 @@
 // Play data page in a window: a whole import of the demo watch into a CSV file named in the save dialog, and the
 // hidden "Test bin" button.
-#include "playdata/play_page.h"
+#include "gui/play_page.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 // Window PageHost: message boxes and file dialogs asked from a worker, answered on the window thread; shutdown
 // while a worker waits.
-#include "app/qt_page_host.h"
+#include "gui/qt_page_host.h"
 
 #include <gtest/gtest.h>
 

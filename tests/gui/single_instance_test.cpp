@@ -1,6 +1,6 @@
 // Single instance: a second lock in the same place fails while the first is held; a lock whose owner died does
 // not block.
-#include "app/single_instance.h"
+#include "gui/single_instance.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Swing parameter page in a window: Get Param shows the watch's block as text; a cancelled Set Param dialog is
 // reported.
-#include "pages/swing_parameter_page.h"
+#include "gui/swing_parameter_page.h"
 
 #include <QMessageBox>
 

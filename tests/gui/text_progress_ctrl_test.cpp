@@ -1,5 +1,5 @@
 // Text progress bar: caption rules, fill edge in pixels, the two text colours, repaints only on change.
-#include "controls/text_progress_ctrl.h"
+#include "gui/controls/text_progress_ctrl.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include <QTest>
 
-#include "controls/bitmap_resources.h"
+#include "gui/controls/bitmap_resources.h"
 #include "gui_support.h"
 
 namespace zomera::controls {

@@ -1,5 +1,5 @@
 // Main window: start state and geometry, tab switching and its refusal while busy, Enter and Escape, exit button.
-#include "app/velmora_dlg.h"
+#include "gui/velmora_dlg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Removal tasks reach the window thread, and a task still queued when the dispatcher goes is dropped.
-#include "app/window_dispatcher.h"
+#include "gui/window_dispatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/byte_reader.h"
+#include "core/common/byte_reader.h"
 #include "pages/test_log_page_view.h"
 #include "support/sim_setup.h"
 #include "support/temp_dir.h"

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <optional>
 
-#include "common/byte_reader.h"
+#include "core/common/byte_reader.h"
 #include "support/sim_setup.h"
 #include "support/temp_dir.h"
 #include "support/test_page_host.h"

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "playdata/csv_output.h"
+#include "core/common/csv_output.h"
 
 namespace zomera::test {
 
-class CaptureCsvOutput final : public playdata::CsvOutput {
+class CaptureCsvOutput final : public CsvOutput {
   public:
     // `failingWrite` is the 1-based number of the write that fails (0: none fails).
     explicit CaptureCsvOutput(int failingWrite = 0) : failingWrite_(failingWrite) {}

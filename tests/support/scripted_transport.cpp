@@ -3,7 +3,7 @@
 
 #include <deque>
 
-#include "device/device_identity.h"
+#include "core/device/device_identity.h"
 
 namespace zomera::test {
 

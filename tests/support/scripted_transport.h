@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "device/hid_transport.h"
-#include "sim/simulated_watch.h"
+#include "core/device/hid_transport.h"
+#include "core/sim/simulated_watch.h"
 
 namespace zomera::test {
 

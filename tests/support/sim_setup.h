@@ -4,8 +4,8 @@
 #include <chrono>
 #include <memory>
 
-#include "device/device_link.h"
-#include "sim/sim_transport.h"
+#include "core/device/device_link.h"
+#include "core/sim/sim_transport.h"
 
 namespace zomera::test {
 

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/image_button_view.h"
-#include "app/page_host.h"
+#include "pages/image_button_view.h"
+#include "pages/page_host.h"
 
 namespace zomera::test {
 
@@ -34,7 +34,7 @@ class TestPageHost : public app::PageHost {
                                         const std::string& proposedName) override;
     int ChosenSaveFilter() const override { return chosenSaveFilter; }
     std::optional<std::string> ChooseFolder(const std::string& title) override;
-    app::LocalTime Now() override { return now; }
+    LocalTime Now() override { return now; }
     void StartWorker(std::function<void()> work) override;
 
     // Waits for the worker started last, if any.
@@ -46,7 +46,7 @@ class TestPageHost : public app::PageHost {
     std::optional<std::string> folderAnswer;
     int chosenSaveFilter = 0;
     std::deque<app::MessageAnswer> messageAnswers;  // default OK when empty
-    app::LocalTime now{2026, 12, 12, 9, 5, 3};
+    LocalTime now{2026, 12, 12, 9, 5, 3};
 
     // What was asked for, in order.
     std::vector<int> Progress() const;

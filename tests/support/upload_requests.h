@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/byte_reader.h"
+#include "core/common/byte_reader.h"
 
 namespace zomera::test {
 

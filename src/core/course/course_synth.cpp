@@ -1,0 +1,148 @@
+// A small deterministic generator (splitmix64), so the same seed gives the same file everywhere.
+#include "core/course/course_synth.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/course/course_file.h"
+
+namespace zomera::course {
+namespace {
+
+class Random {
+  public:
+    explicit Random(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x1234567ull) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // Uniform in [0, bound] (inclusive).
+    std::uint32_t Upto(std::uint32_t bound) { return static_cast<std::uint32_t>(Next() % (std::uint64_t{bound} + 1)); }
+    std::uint8_t Byte() { return static_cast<std::uint8_t>(Next()); }
+    std::uint16_t Word() { return static_cast<std::uint16_t>(Next()); }
+    bool Chance(unsigned percent) { return Next() % 100 < percent; }
+
+  private:
+    std::uint64_t state_;
+};
+
+std::string Text(Random& random, unsigned maxLength) {
+    std::string text(random.Upto(maxLength), ' ');
+    for (char& c : text) c = static_cast<char>(random.Chance(20) ? 0x80 + random.Upto(0x7E) : 'A' + random.Upto(25));
+    return text;
+}
+
+CourseListEntry Entry(Random& random, std::uint8_t tag) {
+    return {random.Word(), random.Word(), tag, random.Byte(), random.Word(), random.Word()};
+}
+
+CourseSectionSpec Section(Random& random, const SynthOptions& options) {
+    static constexpr std::uint8_t kTypes[] = {1, 1, 2, 0, 5, 3};
+    static constexpr std::uint8_t kTags[] = {1, 2, 11, 12, 0, 3, 4, 13, 255};
+    CourseSectionSpec section;
+    section.type = kTypes[random.Upto(5)];
+    section.unused = {random.Byte(), random.Byte()};
+    section.value1 = random.Byte();
+    section.value2 = random.Byte();
+    for (auto& anchor : section.anchors) anchor = random.Word();
+    const unsigned points = random.Upto(std::min(options.maxPoints, 63u));
+    for (unsigned e = 0; e < points; ++e) section.points.push_back(Entry(random, random.Byte()));
+    const unsigned positions = random.Upto(std::min(options.maxPositions, 63u));
+    for (unsigned e = 0; e < positions; ++e) section.positions.push_back(Entry(random, random.Byte()));
+    const unsigned typed = random.Upto(options.maxTypedPositions);
+    unsigned kept = 0;
+    for (unsigned e = 0; e < typed; ++e) {
+        std::uint8_t tag = kTags[random.Upto(8)];
+        const bool keeps = tag == 1 || tag == 2 || tag == 11 || tag == 12;
+        if (keeps && kept == 15) tag = 0;
+        kept += (keeps && kept < 15) ? 1 : 0;
+        section.typedPositions.push_back(Entry(random, tag));
+    }
+    return section;
+}
+
+std::size_t DetailBytes(const CourseDetailSpec& detail) {
+    std::size_t bytes = 466;
+    for (const auto& hole : detail.holes) {
+        bytes += 104 + std::min<std::size_t>(hole.extraCount, 4);
+        for (const auto& s : hole.sections)
+            bytes += 24 + s.points.size() * (s.type == 1 ? 8 : 10) + 6 * (s.positions.size() + s.typedPositions.size());
+    }
+    return bytes;
+}
+
+}  // namespace
+
+CourseFileSpec MakeSyntheticCourseFileSpec(const SynthOptions& options) {
+    Random random(options.seed);
+    CourseFileSpec spec;
+    spec.keyWordA = static_cast<std::uint32_t>(random.Next());
+    spec.keyWordB = static_cast<std::uint32_t>(random.Next());
+    spec.carriedValue1 = random.Word();
+    spec.carriedValue2 = static_cast<std::uint32_t>(random.Next());
+    spec.areaCount = options.areaCount;
+    std::size_t fileBytes = 128 + std::size_t{options.areaCount} * 64;
+    std::uint16_t nextId = static_cast<std::uint16_t>(1 + random.Upto(1000));
+    for (std::size_t k = 0;; ++k) {
+        if (options.targetFileBytes == 0 && k == options.courseCount) break;
+        CourseSpec course;
+        course.bound1Upper = static_cast<std::int32_t>(random.Next());
+        course.bound2Upper = static_cast<std::int32_t>(random.Next());
+        course.bound1Lower = static_cast<std::int32_t>(random.Next());
+        course.bound2Lower = static_cast<std::int32_t>(random.Next());
+        if (options.unindexedRegions && random.Chance(5)) {
+            static constexpr std::uint8_t kUnindexed[] = {0, 48, 49, 255};
+            course.regionCode = kUnindexed[random.Upto(3)];
+            if (course.regionCode == 255 && options.areaCount >= 206) course.regionCode = 0;
+        } else {
+            const std::uint32_t choices = 47 + std::min<std::uint32_t>(options.areaCount, 206);
+            const std::uint32_t pick = random.Upto(choices - 1);
+            course.regionCode = static_cast<std::uint8_t>(pick < 47 ? pick + 1 : pick + 3);
+        }
+        std::uint16_t id = nextId++;
+        if (options.duplicateIds && k > 0 && random.Chance(5))
+            id = static_cast<std::uint16_t>(id - 1 - random.Upto(std::min<std::uint32_t>(k, 5) - 1));
+        course.directoryCourseId = id;
+        CourseDetailSpec& detail = course.detail;
+        detail.courseId = id;
+        detail.name = Text(random, 40);
+        detail.valueA = random.Word();
+        detail.valueB = static_cast<std::uint32_t>(random.Next());
+        detail.valueC = static_cast<std::uint32_t>(random.Next());
+        const unsigned holes = random.Upto(options.maxHoles);
+        for (unsigned h = 0; h < holes; ++h) {
+            CourseHoleSpec hole;
+            hole.valueA = random.Byte();
+            hole.valueB = random.Byte();
+            static constexpr std::uint8_t kExtra[] = {0, 1, 2, 3, 4, 5, 16, 200};
+            hole.extraCount = kExtra[random.Upto(7)];
+            hole.extraFill = random.Byte();
+            hole.text = Text(random, 24);
+            const unsigned sections = random.Upto(std::min(options.maxSections, 15u));
+            for (unsigned s = 0; s < sections; ++s) hole.sections.push_back(Section(random, options));
+            detail.holes.push_back(std::move(hole));
+        }
+        const std::size_t bytes = 32 + DetailBytes(detail);
+        if (options.targetFileBytes != 0 && fileBytes + bytes > options.targetFileBytes) break;
+        fileBytes += bytes;
+        spec.courses.push_back(std::move(course));
+    }
+    return spec;
+}
+
+SynthOptions LargeCourseFileOptions() {
+    SynthOptions options;
+    options.seed = 2026;
+    options.targetFileBytes = kCourseFileMaxBytes;
+    options.areaCount = 20;
+    options.maxHoles = 18;
+    options.maxSections = 3;
+    options.maxPoints = 12;
+    options.maxPositions = 8;
+    options.maxTypedPositions = 30;  // many dropped typed positions keep the image under 8 MiB
+    return options;
+}
+
+}  // namespace zomera::course

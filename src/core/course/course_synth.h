@@ -1,0 +1,35 @@
+// Synthetic course data files from a seed: varied, valid descriptions for round-trip tests, fuzz seeds and
+// the large benchmark file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/course/course_file_writer.h"
+
+namespace zomera::course {
+
+struct SynthOptions {
+    std::uint32_t seed = 1;
+    std::size_t courseCount = 8;
+    // When not 0, courses are added (courseCount ignored) while the clear file stays within this many bytes.
+    std::size_t targetFileBytes = 0;
+    std::uint32_t areaCount = 3;
+    unsigned maxHoles = 18;
+    unsigned maxSections = 3;   // per hole, at most 15
+    unsigned maxPoints = 10;    // per section, at most 63
+    unsigned maxPositions = 8;  // per section, at most 63
+    unsigned maxTypedPositions = 12;
+    bool unindexedRegions = true;  // also codes 0, 48, 49 and codes above M + 49
+    bool duplicateIds = true;      // now and then an id used before
+};
+
+// Every generated course stays inside the limits of the record conversion (at most 15 kept typed positions, string area
+// under 1 KiB, record under 128 KiB), so the whole file converts.
+CourseFileSpec MakeSyntheticCourseFileSpec(const SynthOptions& options);
+
+// The settings of the large file of the benchmark and of `zomera-samples --large`: about 16 MiB, thousands of
+// courses, an image that still fits 8 MiB.
+SynthOptions LargeCourseFileOptions();
+
+}  // namespace zomera::course

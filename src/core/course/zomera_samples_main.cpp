@@ -1,0 +1,65 @@
+// zomera-samples OUTDIR: writes samples/course-demo.dat and samples/firmware-demo.bin from the project's code.
+// zomera-samples --large FILE: the generated ~16 MiB course data file of the benchmark (for memory tests).
+// zomera-samples --fuzz-seeds DIR: small clear course data files to seed fuzz/course_database_fuzz.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "core/course/course_file.h"
+#include "core/course/course_synth.h"
+#include "core/course/demo_samples.h"
+
+namespace {
+
+using namespace zomera::course;
+
+bool Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::cerr << "zomera-samples: cannot write " << path << '\n';
+        return false;
+    }
+    std::cout << path.string() << ": " << bytes.size() << " bytes\n";
+    return true;
+}
+
+// The options of bench/course_build_bench.cpp's large file.
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc == 3 ? argv[1] : "";
+    if (argc == 3 && mode == "--large")
+        return Write(argv[2], WriteCourseFile(MakeSyntheticCourseFileSpec(LargeCourseFileOptions()))) ? 0 : 1;
+    if (argc == 3 && mode == "--fuzz-seeds") {
+        const std::filesystem::path dir = argv[2];
+        std::filesystem::create_directories(dir);
+        bool ok = Write(dir / "demo", AssembleClearCourseFile(DemoCourseFileSpec()));
+        for (std::uint32_t seed = 1; seed <= 8 && ok; ++seed) {
+            SynthOptions options;
+            options.seed = seed;
+            options.courseCount = seed % 4;
+            options.areaCount = seed % 3;
+            options.maxHoles = 3;
+            options.maxSections = 2;
+            options.maxPoints = 3;
+            options.maxPositions = 2;
+            options.maxTypedPositions = 4;
+            ok = Write(dir / ("synth-" + std::to_string(seed)),
+                       AssembleClearCourseFile(MakeSyntheticCourseFileSpec(options)));
+        }
+        return ok ? 0 : 1;
+    }
+    if (argc != 2 || argv[1][0] == '-') {
+        std::cerr << "usage: zomera-samples OUTDIR | --large FILE | --fuzz-seeds DIR\n";
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    const bool ok =
+        Write(dir / "course-demo.dat", DemoCourseFile()) && Write(dir / "firmware-demo.bin", DemoFirmwareImage());
+    return ok ? 0 : 1;
+}

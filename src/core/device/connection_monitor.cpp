@@ -1,0 +1,77 @@
+// The connection monitor's loop and its removal handler.
+#include "core/device/connection_monitor.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zomera::device {
+namespace {
+
+bool SamePathIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+ConnectionMonitor::ConnectionMonitor(DeviceLink& link, std::atomic<int>& connected, AutoResetEvent& connectEvent,
+                                     std::chrono::milliseconds pollInterval)
+    : link_(link), connected_(connected), connectEvent_(connectEvent), pollInterval_(pollInterval) {}
+
+ConnectionMonitor::~ConnectionMonitor() {
+    Stop();
+}
+
+void ConnectionMonitor::Start() {
+    if (thread_.joinable()) return;
+    thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+    connectEvent_.Signal();
+}
+
+void ConnectionMonitor::Stop() {
+    if (!thread_.joinable()) return;
+    thread_.request_stop();  // also cancels a Connect in flight through its stop token
+    thread_.join();
+}
+
+void ConnectionMonitor::Run(std::stop_token stop) {
+    bool searching = true;
+    while (!stop.stop_requested()) {
+        // Woken by the event or by the limit alike; while connected there is no limit.
+        if (searching)
+            connectEvent_.WaitFor(pollInterval_, stop);
+        else
+            connectEvent_.Wait(stop);
+        if (stop.stop_requested()) break;
+        Status connected = link_.Connect(stop);
+        searching = !connected.ok();
+        connected_.store(searching ? 0 : 1);
+        {
+            std::lock_guard lock(passMutex_);
+            ++attempts_;
+            lastFailure_ = searching ? std::optional<Error>(connected.error()) : std::nullopt;
+        }
+        passDone_.notify_all();
+    }
+}
+
+Status ConnectionMonitor::WaitConnected(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::unique_lock lock(passMutex_);
+    passDone_.wait(lock, [this] { return attempts_.load() > 0; });
+    passDone_.wait_until(lock, deadline, [this] { return connected_.load() == 1; });
+    if (connected_.load() == 1) return {};
+    return lastFailure_.value_or(Error{ErrorKind::Removed, "no supported watch present"});
+}
+
+void ConnectionMonitor::OnDeviceRemoved(const std::string& path) {
+    if (!SamePathIgnoringCase(path, link_.DevicePath())) return;
+    // Disconnect even while the flag still reads 0: the monitor may have just connected and not yet set it, and a
+    // link left open on a removed watch would look connected until the next exchange failed.
+    link_.Disconnect();
+    connected_.store(0);
+    connectEvent_.Signal();
+}
+
+}  // namespace zomera::device

@@ -1,0 +1,57 @@
+// ConnectionMonitor: keeps the link connected to a supported watch whenever one is attached, and drops it on removal.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "core/device/auto_reset_event.h"
+#include "core/device/device_link.h"
+
+namespace zomera::device {
+
+// The monitor thread calls Connect at once, every poll interval while nothing is connected, and whenever the
+// connect event is signalled; it sets `connected` from the result. OnDeviceRemoved is the device-change handler
+// for a removal; it runs on the window thread (the command-line tool: its own dispatch thread).
+class ConnectionMonitor {
+  public:
+    static constexpr std::chrono::milliseconds kPollInterval{1000};
+
+    ConnectionMonitor(DeviceLink& link, std::atomic<int>& connected, AutoResetEvent& connectEvent,
+                      std::chrono::milliseconds pollInterval = kPollInterval);
+    // Stops and joins the thread; an identity query in flight is cancelled, so this returns at once.
+    ~ConnectionMonitor();
+
+    void Start();
+    void Stop();
+
+    // A removal notification for the interface at `path`: when it names the link's device (letter case ignored),
+    // disconnects if connected, clears the connected flag and wakes the monitor.
+    void OnDeviceRemoved(const std::string& path);
+
+    // Number of Connect calls made, for tests that await a pass.
+    int ConnectAttempts() const { return attempts_.load(); }
+
+    // Waits for the first pass, then until connected or `limit` (counted from the call) passes. On false, the
+    // reason the last Connect failed.
+    Status WaitConnected(std::chrono::milliseconds limit);
+
+  private:
+    void Run(std::stop_token stop);
+
+    DeviceLink& link_;
+    std::atomic<int>& connected_;
+    AutoResetEvent& connectEvent_;
+    const std::chrono::milliseconds pollInterval_;
+    std::atomic<int> attempts_{0};
+    std::mutex passMutex_;
+    std::condition_variable passDone_;
+    std::optional<Error> lastFailure_;  // guarded by passMutex_
+    std::jthread thread_;
+};
+
+}  // namespace zomera::device

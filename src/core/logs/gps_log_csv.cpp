@@ -1,0 +1,71 @@
+#include "core/logs/gps_log_csv.h"
+
+#include "core/common/byte_reader.h"
+#include "core/common/packed_date_time.h"
+#include "core/common/line_format.h"
+
+namespace zomera::pages {
+namespace {
+
+constexpr std::size_t kRecordBytes = 16;
+constexpr std::size_t kMinimumLogBytes = 2 * kRecordBytes;  // record 0 is not read; record 1 names the file
+constexpr std::string_view kHeaderLine =
+    "date, time, lon, lat, sats, fix type, fix mode, top cn, 2nd cn, 3rd cn, 4th cn, gcid, cid, hole, marked, "
+    "auto marked, shot/putt\n";
+constexpr std::string_view kNoFixLine = "-, 00:00:00, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -\n";
+
+}  // namespace
+
+std::optional<std::string> GpsLogCsvFileName(std::span<const std::uint8_t> log) {
+    if (log.size() < kMinimumLogBytes) return std::nullopt;
+    const PackedDateTime time = PackedDateTime::Decode(*U32LeAt(log, kRecordBytes));
+    std::string name;
+    AppendFormat(name, "TDW-Kast_GPS_%04d%02d%02d_%02d%02d%02d.csv", time.year, time.month, time.day,
+                           time.hour, time.minute, time.second);
+    return name;
+}
+
+bool WriteGpsLogCsv(std::span<const std::uint8_t> log, CsvOutput& output) {
+    if (log.size() < kMinimumLogBytes) return false;
+    if (!output.Write(kHeaderLine)) {
+        output.Close();
+        return false;
+    }
+    std::string line;
+    const std::size_t recordCount = log.size() / kRecordBytes;
+    for (std::size_t k = 1; k < recordCount; ++k) {
+        const auto record = log.subspan(k * kRecordBytes, kRecordBytes);
+        const std::uint32_t word = *U32LeAt(record, 0);
+        if (word == 0) break;
+        const unsigned fixType = record[12] >> 6;
+        std::string_view text = kNoFixLine;
+        if (fixType >= 2) {
+            // Assumed layout: the signed words at bytes 4 and 8 are longitude and latitude in 1/600000
+            // degree, the unit of the G-sensor log head; the remaining columns are not recorded in a GPS log.
+            const PackedDateTime time = PackedDateTime::Decode(word);
+            const auto longitude = static_cast<std::int32_t>(*U32LeAt(record, 4));
+            const auto latitude = static_cast<std::int32_t>(*U32LeAt(record, 8));
+            line.clear();
+            AppendFormat(line,
+                                   "%04d-%02d-%02d, %02d:%02d:%02d, %lf, %lf, -, %u, -, -, -, -, -, -, -, -, -, -, -\n",
+                                   time.year, time.month, time.day, time.hour, time.minute, time.second,
+                                   longitude / 600000.0, latitude / 600000.0, fixType);
+            text = line;
+        }
+        if (!output.Write(text)) {
+            output.Close();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SaveGpsLogCsv(const std::filesystem::path& folder, std::span<const std::uint8_t> log) {
+    const auto name = GpsLogCsvFileName(log);
+    if (!name) return false;
+    auto output = FileCsvOutput::Create(folder / *name);
+    if (!output) return false;
+    return WriteGpsLogCsv(log, **output);
+}
+
+}  // namespace zomera::pages

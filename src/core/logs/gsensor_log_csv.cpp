@@ -1,0 +1,104 @@
+#include "core/logs/gsensor_log_csv.h"
+
+#include "core/common/byte_reader.h"
+#include "core/common/packed_date_time.h"
+#include "core/common/line_format.h"
+
+namespace zomera::pages {
+namespace {
+
+constexpr std::size_t kHeadBytes = 32;
+constexpr std::size_t kSampleBytes = 8;
+
+struct AccLogHeader {
+    std::uint32_t time = 0;
+    std::int32_t longitude = 0;
+    std::int32_t latitude = 0;
+    std::uint16_t golfCourseId = 0;
+    std::uint8_t courseId = 0;
+    std::uint8_t hole = 0;
+    std::uint16_t timeZone = 0;
+    std::uint16_t samples = 0;
+    std::uint16_t countsPerG = 0;
+    std::uint8_t scale = 0;
+};
+
+std::optional<AccLogHeader> ReadHead(std::span<const std::uint8_t> log) {
+    if (log.size() < kHeadBytes) return std::nullopt;
+    ByteReader in(log);
+    AccLogHeader head;
+    in.Skip(4);
+    in.ReadU32Le(head.time);
+    in.ReadI32Le(head.longitude);
+    in.ReadI32Le(head.latitude);
+    in.ReadU16Le(head.golfCourseId);
+    in.ReadU8(head.courseId);
+    in.ReadU8(head.hole);
+    in.ReadU16Le(head.timeZone);
+    in.ReadU16Le(head.samples);
+    in.ReadU16Le(head.countsPerG);
+    in.ReadU8(head.scale);
+    return head;
+}
+
+// The samples are in g when the divisor is the full-scale count of the sensor range: a signed 16-bit
+// range spread over ±scale g. A scale of 0 has no such count and keeps the raw values.
+bool WritesInG(const AccLogHeader& head) {
+    if (head.scale == 0) return false;
+    return head.countsPerG == (65536 / head.scale) / 2;
+}
+
+}  // namespace
+
+std::optional<std::string> AccLogCsvFileName(std::span<const std::uint8_t> log) {
+    const auto head = ReadHead(log);
+    if (!head) return std::nullopt;
+    const PackedDateTime time = PackedDateTime::Decode(head->time);
+    std::string name;
+    AppendFormat(name, "TDW-Kast_ACC_%04d%02d%02d_%02d%02d%02d.csv", time.year, time.month, time.day,
+                           time.hour, time.minute, time.second);
+    return name;
+}
+
+bool WriteAccLogCsv(std::span<const std::uint8_t> log, CsvOutput& output) {
+    const auto head = ReadHead(log);
+    if (!head) return false;
+    std::string line;
+    AppendFormat(line, "lon:%lf, lat:%lf, gcid:%u, cid:%u, hole:%u, scale:%u, time_zone:%u, samples:%u\n",
+                           head->longitude / 600000.0, head->latitude / 600000.0, unsigned{head->golfCourseId},
+                           unsigned{head->courseId}, unsigned{head->hole}, unsigned{head->scale},
+                           unsigned{head->timeZone}, unsigned{head->samples});
+    if (!output.Write(line)) {
+        output.Close();
+        return false;
+    }
+    const bool inG = WritesInG(*head);
+    const double countsPerG = head->countsPerG;
+    for (std::size_t k = 0; k < head->samples; ++k) {
+        const std::size_t offset = kHeadBytes + k * kSampleBytes;
+        if (log.size() - offset < kSampleBytes) break;
+        const auto x = static_cast<std::int16_t>(*U16LeAt(log, offset));
+        const auto y = static_cast<std::int16_t>(*U16LeAt(log, offset + 2));
+        const auto z = static_cast<std::int16_t>(*U16LeAt(log, offset + 4));
+        line.clear();
+        if (inG)
+            AppendFormat(line, "%0.6lf,%0.6lf,%0.6lf\n", x / countsPerG, y / countsPerG, z / countsPerG);
+        else
+            AppendFormat(line, "%d,%d,%d\n", x, y, z);
+        if (!output.Write(line)) {
+            output.Close();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SaveAccLogCsv(const std::filesystem::path& folder, std::span<const std::uint8_t> log) {
+    const auto name = AccLogCsvFileName(log);
+    if (!name) return false;
+    auto output = FileCsvOutput::Create(folder / *name);
+    if (!output) return false;
+    return WriteAccLogCsv(log, **output);
+}
+
+}  // namespace zomera::pages

@@ -1,0 +1,14 @@
+// WriteArchiveCsv: the play data CSV file from an import archive, the same bytes the import wrote.
+#pragma once
+
+#include "core/common/result.h"
+#include "core/common/csv_output.h"
+#include "core/playdata/play_archive.h"
+
+namespace zomera::playdata {
+
+// Writes the file start, every archived play (labelled with its watch play number + 1) and the swing section
+// when the archive holds one, in the import's order and with its writers. Fails when a write failed.
+Status WriteArchiveCsv(const PlayArchive& archive, CsvOutput& output);
+
+}  // namespace zomera::playdata

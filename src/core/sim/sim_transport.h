@@ -1,0 +1,59 @@
+// SimTransport: a HidTransport whose one interface is the simulated watch, with latency, faults and unplugging.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/device/hid_transport.h"
+#include "core/sim/sim_faults.h"
+#include "core/sim/simulated_watch.h"
+#include "core/sim/watch_content.h"
+
+namespace zomera::sim {
+
+struct SimOptions {
+    std::chrono::milliseconds latency{0};  // delay of every reply
+    // How late a "late" reply comes; just past the link's 3000 ms limit unless a test shortens both.
+    std::chrono::milliseconds lateDelay{3500};
+    std::vector<SimFault> faults;
+    std::optional<std::filesystem::path> receivedFolder;  // where received files are saved; none: memory only
+    bool keepRequests = false;                            // keep a copy of every request report, for tests
+    std::string path = "/dev/hidraw-sim0";
+};
+
+class SimTransport : public device::HidTransport {
+  public:
+    SimTransport(WatchContent content, SimOptions options);
+    ~SimTransport() override;
+
+    std::vector<device::HidInterfaceInfo> Enumerate() override;
+    Result<std::unique_ptr<device::HidDevice>> Open(const std::string& path) override;
+    Result<std::vector<std::uint8_t>> ReportDescriptor(const std::string& path) override;
+    std::unique_ptr<device::RemovalWatch> WatchRemovals(device::RemovalCallback onRemoved) override;
+
+    // Plugging and unplugging from code; unplugging fires the removal watches like a real removal, unless
+    // `notify` is false (a system without removal events).
+    void Plug();
+    void Unplug(bool notify = true);
+    bool IsPlugged() const;
+
+    std::uint64_t RequestCount() const;
+    std::vector<std::vector<std::uint8_t>> Requests() const;  // only with keepRequests
+    // The last file of that name the watch received (see the kReceived… names).
+    std::optional<std::vector<std::uint8_t>> Received(const std::string& name) const;
+    WatchContent Content() const;
+
+    struct State;  // shared with the open devices
+
+  private:
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace zomera::sim

@@ -1,0 +1,57 @@
+// SimulatedWatch: the watch's side of the command protocol, answering each request frame from its content.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/device/command_frame.h"
+#include "core/sim/watch_content.h"
+
+namespace zomera::sim {
+
+// Names of what the watch keeps of what it receives.
+constexpr const char* kReceivedFirmware = "firmware.bin";
+constexpr const char* kReceivedCourse = "course.bin";
+constexpr const char* kReceivedParams = "params.bin";
+
+// Told each time the watch has received a whole file (name as above).
+using ReceivedSink = std::function<void(const std::string& name, std::span<const std::uint8_t> bytes)>;
+
+// Not thread-safe: the transport serialises requests.
+class SimulatedWatch {
+  public:
+    SimulatedWatch(WatchContent content, ReceivedSink onReceived);
+
+    std::size_t ReportLength() const { return content_.reportLength; }
+    const WatchContent& Content() const { return content_; }
+
+    // The reply report to one request report, or nothing when the request is not a valid frame (wrong length,
+    // marks or checksum), as the watch ignores those.
+    std::optional<std::vector<std::uint8_t>> Answer(std::span<const std::uint8_t> request);
+
+  private:
+    struct Upload {
+        std::uint32_t size = 0;
+        std::vector<std::uint8_t> bytes;
+    };
+
+    void OnOpening(std::uint8_t command, std::uint32_t index, std::uint32_t word0, std::span<std::uint8_t> payload);
+    void OnBlock(std::uint8_t command, std::uint32_t index, std::span<const std::uint8_t> received,
+                 std::span<std::uint8_t> payload);
+    void ServeDownload(std::uint8_t command, std::uint32_t index, std::span<std::uint8_t> payload) const;
+    void FinishErase(std::uint8_t command);
+
+    WatchContent content_;
+    ReceivedSink onReceived_;
+    device::CommandFrame frame_;
+    std::map<std::uint8_t, Upload> uploads_;                       // commands 2 and 3
+    std::map<std::uint8_t, std::vector<std::uint8_t>> downloads_;  // what the last opening request selected
+    std::map<std::uint8_t, std::size_t> erasePolls_;               // commands 8 and 9
+};
+
+}  // namespace zomera::sim

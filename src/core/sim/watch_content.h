@@ -1,0 +1,51 @@
+// WatchContent: what the simulated watch holds and answers with, loaded from or saved to a content folder.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "core/common/result.h"
+
+namespace zomera::sim {
+
+constexpr std::size_t kSwingParameterBytes = 114;
+constexpr std::size_t kSwingRecordBytes = 256;
+constexpr std::size_t kDefaultReportLength = 525;
+
+// One recorded log (a play or a G-sensor log): its PackedDateTime word and its bytes.
+struct RecordedLog {
+    std::uint32_t time = 0;
+    std::vector<std::uint8_t> data;
+    std::filesystem::path file;  // where it is kept in a content folder, relative to it
+};
+
+struct WatchContent {
+    int modelIndex = 1;  // row of the supported device table
+    std::size_t reportLength = kDefaultReportLength;
+    std::array<std::uint8_t, 3> firmwareVersion{1, 0, 0};  // major, minor, build
+    std::vector<RecordedLog> plays;                  // commands 4 and 5: the play data import and the GPS log page
+    std::vector<RecordedLog> accLogs;                // commands 6 and 7
+    std::optional<std::vector<std::uint8_t>> swing;  // command 19; none: command 18 answers 0
+    std::optional<std::uint32_t> swingCount;         // command 18; default: whole 256-byte records in swing
+    std::optional<std::vector<std::uint8_t>> dump;   // command 21; none: command 20 answers 0
+    std::array<std::uint8_t, kSwingParameterBytes> params{};  // commands 14 and 15
+    // Payload byte 0 of the erase polls (commands 8 and 9), the last repeated; empty: 0, 25, 50, 75, 100. The
+    // erase is done at the first 100. Set by tests; not kept in a content folder.
+    std::vector<std::uint8_t> erasePercents;
+
+    std::uint32_t SwingCountAnswer() const;
+};
+
+constexpr const char* kContentFileName = "device.json";
+
+// Reads DIR/device.json and the files it names. Every key is optional; a value of the wrong type, a missing
+// file or an impossible setting is an InvalidFile error naming it.
+Result<WatchContent> LoadWatchContent(const std::filesystem::path& folder);
+
+// Writes the content as a folder that LoadWatchContent reads back.
+Status SaveWatchContent(const WatchContent& content, const std::filesystem::path& folder);
+
+}  // namespace zomera::sim

@@ -1,0 +1,21 @@
+// Course data page: the shared button layout with its own description; forwards the timer and the click.
+#include "gui/course_page.h"
+
+namespace zomera::course {
+
+namespace {
+const QString kDescription = QStringLiteral(
+    "\n ZOMERAのゴルフ場データをアップデートします。\n アップデートには約10分かかります。\n "
+    "書き込み中はUSBケーブルを抜かないでください。\n データが破損する恐れがあります。");
+}  // namespace
+
+CDialog2::CDialog2(app::PageContext context, QWidget* parent)
+    : ImageButtonPage(parent, kDescription, kTimerId), operation_(context, *this) {
+    setObjectName(QStringLiteral("courseDataPage"));
+    operation_.SetUp();
+    connect(&Button(), &QAbstractButton::clicked, this, [this] { operation_.OnClick(); });
+    connect(&Timer(), &QTimer::timeout, this, [this] { operation_.OnTimer(); });
+    StartTimer();
+}
+
+}  // namespace zomera::course

@@ -1,0 +1,36 @@
+// Firmware page: places the version line above the shared button layout and forwards the timer and the click.
+#include "gui/firmware_page.h"
+
+#include "gui/page_font.h"
+#include "gui/widget_thread.h"
+
+namespace zomera::firmware {
+
+namespace {
+
+const QString kDescription = QStringLiteral(
+    "\n ZOMERAのファームウェアをアップデートします。\n アップデートには約1分かかります。\n "
+    "書き込み中はUSBケーブルを抜かないでください。\n データが破損する恐れがあります。");
+// Control 1008 at 8, 14, 312 × 11 dialog units of the page's 8-point dialog font (6 × 13 pixels per 4 × 8 units).
+constexpr QRect kVersionRect{12, 23, 468, 18};
+
+}  // namespace
+
+CDialog1::CDialog1(app::PageContext context, QWidget* parent)
+    : ImageButtonPage(parent, kDescription, kTimerId), version_(new QLabel(this)), operation_(context, *this) {
+    setObjectName(QStringLiteral("firmwarePage"));
+    version_->setObjectName(QStringLiteral("versionText"));
+    version_->setFont(app::g_pageFont);
+    version_->setGeometry(kVersionRect);
+    operation_.SetUp();
+    connect(&Button(), &QAbstractButton::clicked, this, [this] { operation_.OnClick(); });
+    connect(&Timer(), &QTimer::timeout, this, [this] { operation_.OnTimer(); });
+    StartTimer();
+}
+
+void CDialog1::SetVersionText(const std::string& text) {
+    app::RunOnWidgetThread(*version_,
+                           [label = version_, text = QString::fromStdString(text)] { label->setText(text); });
+}
+
+}  // namespace zomera::firmware

@@ -1,0 +1,50 @@
+// Information page: fixed layout of the texts, the disabled logo button and the hyperlink label.
+#include "gui/information_page.h"
+
+#include "gui/page_font.h"
+#include "gui/controls/bitmap_resources.h"
+#include "gui/controls/gdi_font.h"
+
+namespace zomera::pages {
+
+namespace {
+
+const QString kText =
+    QStringLiteral("Korrin ZOMERA For TD-Lumoband BLE\n\nVer 1.01\n\nCopyright (C) 2017 Korrin. All rights reserved.");
+constexpr int kLinkFontCellHeight = 14;
+
+// Template rectangles in dialog units of the page's 8-point dialog font, in pixels (6 × 13 pixels per 4 × 8).
+constexpr QRect kTextRect{171, 49, 542, 166};
+constexpr QRect kLinkRect{171, 146, 231, 24};
+constexpr QRect kLogoRect{29, 39, 123, 124};
+
+}  // namespace
+
+CDialog5::CDialog5(QWidget* parent)
+    : QWidget(parent),
+      logo_(new controls::CButtonST(this)),
+      text_(new QLabel(kText, this)),
+      link_(new controls::CHyperLink(QString::fromUtf8(kMakerWebAddress), this)) {
+    setObjectName(QStringLiteral("informationPage"));
+
+    logo_->setObjectName(QStringLiteral("logo"));
+    logo_->setGeometry(kLogoRect);
+    logo_->SetImagesById(controls::kBitmapLogo, controls::kTileTransparent);
+    logo_->setEnabled(false);  // shows the picture and reacts to nothing
+
+    text_->setObjectName(QStringLiteral("informationText"));
+    text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text_->setGeometry(kTextRect);
+    text_->setFont(app::g_pageFont);
+
+    link_->setObjectName(QStringLiteral("webLink"));
+    link_->setGeometry(kLinkRect);
+    link_->SetTarget(QString::fromUtf8(kMakerWebAddress));
+    link_->setFont(controls::MakeCellHeightFont(QStringLiteral("MS UI gothic"), kLinkFontCellHeight));
+    link_->SetUnderline(true);
+    link_->setCursor(Qt::PointingHandCursor);
+    link_->SetFitToText(true);
+    link_->FitToText();
+}
+
+}  // namespace zomera::pages

@@ -1,0 +1,32 @@
+// CDialog5: the information page: product title, version and rights notice, the maker's logo and a link to the
+// maker's web site. It does not talk to the watch.
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+#include "gui/controls/button_st.h"
+#include "gui/controls/hyper_link.h"
+
+namespace zomera::pages {
+
+// The maker's web site, the link's text and target. A placeholder under the reserved ".example" domain until the
+// maker's real address is known.
+inline constexpr const char* kMakerWebAddress = "https://zomera.example/";
+
+class CDialog5 : public QWidget {
+    Q_OBJECT
+  public:
+    explicit CDialog5(QWidget* parent = nullptr);
+
+    QLabel& Text() { return *text_; }
+    controls::CButtonST& Logo() { return *logo_; }
+    controls::CHyperLink& Link() { return *link_; }
+
+  private:
+    controls::CButtonST* logo_;
+    QLabel* text_;
+    controls::CHyperLink* link_;
+};
+
+}  // namespace zomera::pages

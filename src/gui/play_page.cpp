@@ -1,0 +1,37 @@
+// Play data page: the shared button layout, the never-shown "Test bin" button; forwards the timer and the clicks.
+#include "gui/play_page.h"
+
+#include "gui/widget_thread.h"
+
+namespace zomera::playdata {
+
+namespace {
+
+const QString kDescription = QStringLiteral("\n ZOMERAに保存したプレーデータをPCに取り込みます。");
+const QString kTestBinText = QStringLiteral("Test bin");
+// Control 1019 at 17, 7, 81 × 14 dialog units of the page's 8-point dialog font (6 × 13 pixels per 4 × 8 units).
+constexpr QRect kTestBinRect{26, 11, 122, 23};
+
+}  // namespace
+
+CDialog6::CDialog6(app::PageContext context, QWidget* parent)
+    : ImageButtonPage(parent, kDescription, kTimerId),
+      testBin_(new QPushButton(kTestBinText, this)),
+      operation_(context, *this) {
+    setObjectName(QStringLiteral("playDataPage"));
+    testBin_->setObjectName(QStringLiteral("testBinButton"));
+    testBin_->setGeometry(kTestBinRect);
+    testBin_->setAutoDefault(false);
+    testBin_->hide();  // a developer's button: never shown
+    operation_.SetUp();
+    connect(&Button(), &QAbstractButton::clicked, this, [this] { operation_.OnImportClicked(); });
+    connect(testBin_, &QPushButton::clicked, this, [this] { operation_.OnTestBinClicked(); });
+    connect(&Timer(), &QTimer::timeout, this, [this] { operation_.OnTimer(); });
+    StartTimer();
+}
+
+void CDialog6::SetTestBinEnabled(bool enabled) {
+    app::RunOnWidgetThread(*testBin_, [button = testBin_, enabled] { button->setEnabled(enabled); });
+}
+
+}  // namespace zomera::playdata

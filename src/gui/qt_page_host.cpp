@@ -1,0 +1,190 @@
+// Window-side PageHost: every effect happens on the window thread; callers that need an answer wait for it.
+#include "gui/qt_page_host.h"
+
+#include <ctime>
+#include <memory>
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QThread>
+
+namespace zomera::app {
+
+namespace {
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QMessageBox::Icon IconOf(MessageStyle style) {
+    switch (style) {
+        case MessageStyle::Plain:
+            return QMessageBox::NoIcon;
+        case MessageStyle::Error:
+            return QMessageBox::Critical;
+        case MessageStyle::Warning:
+            return QMessageBox::Warning;
+        case MessageStyle::Information:
+            return QMessageBox::Information;
+        case MessageStyle::Question:
+            return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// "label (*.a *.b)": the dialog takes the patterns from the last parentheses, so a label that names its
+// patterns another way ("Golf Files(*.gof, *.gol)") still filters by the patterns given. The dialog shows the
+// label alone (HideNameFilterDetails).
+QStringList NameFilters(const std::vector<FileFilter>& filters) {
+    QStringList names;
+    for (const auto& filter : filters) {
+        QStringList patterns;
+        for (const auto& pattern : filter.patterns) patterns << FromUtf8(pattern);
+        names << FromUtf8(filter.label) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return names;
+}
+
+// The index of the filter the dialog names as selected: it answers with the shown label; -1 when none matches.
+int ChosenFilter(const std::vector<FileFilter>& filters, const QString& selected) {
+    const QStringList names = NameFilters(filters);
+    for (int index = 0; index < static_cast<int>(filters.size()); ++index)
+        if (selected == names[index] || selected == FromUtf8(filters[index].label)) return index;
+    return -1;
+}
+
+}  // namespace
+
+QtPageHost::QtPageHost(QWidget& window, controls::CTextProgressCtrl& progress, std::function<void(bool)> showBusy)
+    : window_(window), progress_(progress), showBusy_(std::move(showBusy)) {}
+
+QtPageHost::~QtPageHost() {
+    Shutdown();
+}
+
+void QtPageHost::Shutdown() {
+    {
+        const std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    answered_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+template <class T>
+T QtPageHost::OnWindowThread(std::function<T()> call, T whenClosing) {
+    if (QThread::currentThread() == context_.thread()) return call();
+    auto answer = std::make_shared<std::optional<T>>();
+    QMetaObject::invokeMethod(
+        &context_,
+        [this, answer, call = std::move(call)] {
+            {
+                const std::lock_guard lock(mutex_);
+                if (closing_) return;
+            }
+            T value = call();
+            const std::lock_guard lock(mutex_);
+            *answer = std::move(value);
+            answered_.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock lock(mutex_);
+    answered_.wait(lock, [&] { return answer->has_value() || closing_; });
+    return answer->has_value() ? std::move(**answer) : whenClosing;
+}
+
+void QtPageHost::Post(std::function<void()> call) {
+    if (QThread::currentThread() == context_.thread())
+        call();
+    else
+        QMetaObject::invokeMethod(&context_, std::move(call), Qt::QueuedConnection);
+}
+
+void QtPageHost::SetProgress(int position) {
+    progress_.SetPos(position);
+}
+
+void QtPageHost::SetProgressText(const std::string& text) {
+    progress_.SetText(FromUtf8(text));
+}
+
+void QtPageHost::EnterBusy() {
+    // The flag first, so a tab click already queued on the window thread is refused.
+    g_busy.store(1);
+    Post([this] { showBusy_(true); });
+}
+
+void QtPageHost::LeaveBusy() {
+    Post([this] { showBusy_(false); });
+    g_busy.store(0);
+}
+
+MessageAnswer QtPageHost::ShowMessage(const std::string& text, const std::string& caption, MessageStyle style) {
+    std::function<MessageAnswer()> show = [this, text, caption, style] {
+        const bool question = style == MessageStyle::Question;
+        QMessageBox box(IconOf(style), FromUtf8(caption), FromUtf8(text),
+                        question ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, &window_);
+        box.setDefaultButton(QMessageBox::Ok);
+        return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    };
+    return OnWindowThread(std::move(show), MessageAnswer::Cancel);
+}
+
+std::optional<std::string> QtPageHost::RunFileDialog(const std::string& title, const std::vector<FileFilter>& filters,
+                                                     const std::string* proposedName) {
+    std::function<std::optional<std::string>()> run =
+        [this, title, filters,
+         proposed = proposedName ? std::optional(*proposedName) : std::nullopt]() -> std::optional<std::string> {
+        QFileDialog dialog(&window_, FromUtf8(title));
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        const QStringList names = NameFilters(filters);
+        dialog.setNameFilters(names);
+        if (!names.isEmpty()) dialog.selectNameFilter(names.front());
+        if (proposed) {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            dialog.selectFile(FromUtf8(*proposed));
+        } else {
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+        }
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        if (proposed) chosenSaveFilter_.store(std::max<int>(0, ChosenFilter(filters, dialog.selectedNameFilter())));
+        return dialog.selectedFiles().front().toStdString();
+    };
+    return OnWindowThread(std::move(run), std::optional<std::string>());
+}
+
+std::optional<std::string> QtPageHost::OpenFile(const std::string& title, const std::vector<FileFilter>& filters) {
+    return RunFileDialog(title, filters, nullptr);
+}
+
+std::optional<std::string> QtPageHost::SaveFile(const std::string& title, const std::vector<FileFilter>& filters,
+                                                const std::string& proposedName) {
+    return RunFileDialog(title, filters, &proposedName);
+}
+
+std::optional<std::string> QtPageHost::ChooseFolder(const std::string& title) {
+    std::function<std::optional<std::string>()> choose = [title]() -> std::optional<std::string> {
+        const QString folder =
+            QFileDialog::getExistingDirectory(nullptr, FromUtf8(title), QString(), QFileDialog::ShowDirsOnly);
+        if (folder.isEmpty()) return std::nullopt;
+        return folder.toStdString();
+    };
+    return OnWindowThread(std::move(choose), std::optional<std::string>());
+}
+
+LocalTime QtPageHost::Now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+void QtPageHost::StartWorker(std::function<void()> work) {
+    // One worker at a time: the previous one has left the busy state before a page can start another.
+    if (worker_.joinable()) worker_.join();
+    worker_ = std::jthread([work = std::move(work)] { work(); });
+}
+
+}  // namespace zomera::app

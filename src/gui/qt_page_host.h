@@ -1,0 +1,63 @@
+// QtPageHost: the window's side of PageHost: progress bar, busy state, message boxes, file and folder dialogs and
+// the one page worker thread.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include <QObject>
+#include <QWidget>
+
+#include "pages/page_host.h"
+#include "gui/controls/text_progress_ctrl.h"
+
+namespace zomera::app {
+
+class QtPageHost : public PageHost {
+  public:
+    // Made on the window thread. `showBusy` greys or restores the exit button and the window's Close command.
+    QtPageHost(QWidget& window, controls::CTextProgressCtrl& progress, std::function<void(bool busy)> showBusy);
+    ~QtPageHost() override;
+
+    // Window thread: answers callers still waiting for a dialog (Cancel, nothing chosen) and joins the worker.
+    void Shutdown();
+
+    void SetProgress(int position) override;
+    void SetProgressText(const std::string& text) override;
+    void EnterBusy() override;
+    void LeaveBusy() override;
+    MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageStyle style) override;
+    std::optional<std::string> OpenFile(const std::string& title, const std::vector<FileFilter>& filters) override;
+    std::optional<std::string> SaveFile(const std::string& title, const std::vector<FileFilter>& filters,
+                                        const std::string& proposedName) override;
+    int ChosenSaveFilter() const override { return chosenSaveFilter_.load(); }
+    std::optional<std::string> ChooseFolder(const std::string& title) override;
+    LocalTime Now() override;
+    void StartWorker(std::function<void()> work) override;
+
+  private:
+    // Runs `call` on the window thread and waits for its answer; `whenClosing` if the window shuts down first.
+    template <class T>
+    T OnWindowThread(std::function<T()> call, T whenClosing);
+    // Runs `call` on the window thread without waiting (at once when already there).
+    void Post(std::function<void()> call);
+
+    std::optional<std::string> RunFileDialog(const std::string& title, const std::vector<FileFilter>& filters,
+                                             const std::string* proposedName);
+
+    QWidget& window_;
+    controls::CTextProgressCtrl& progress_;
+    std::function<void(bool)> showBusy_;
+    QObject context_;  // lives on the window thread; calls queued to it are dropped with it
+
+    std::mutex mutex_;
+    std::condition_variable answered_;
+    bool closing_ = false;  // guarded by mutex_
+    std::atomic<int> chosenSaveFilter_{0};
+    std::jthread worker_;  // started and joined on the window thread
+};
+
+}  // namespace zomera::app

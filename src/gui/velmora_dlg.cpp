@@ -1,0 +1,127 @@
+// Main window: layout at fixed pixel positions, page switching, busy state and the device service's lifetime.
+#include "gui/velmora_dlg.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWindow>
+
+#include "gui/keyboard_filter.h"
+#include "gui/page_font.h"
+#include "gui/controls/bitmap_resources.h"
+#include "gui/controls/gdi_font.h"
+
+namespace zomera::app {
+
+namespace {
+
+const QString kExitText = QStringLiteral("終了");
+const char* const kTabTexts[] = {"プレーデータ", "コースデータ", "ファームウェアアップデート", "情報"};
+constexpr int kPageFontCellHeight = 16;
+
+// The window as designed is 415 × 159 dialog units in "MS Shell Dlg" 10 point, whose dialog base units on a
+// 96-dpi screen are 7 × 16 pixels; the controls below are placed in pixels inside that client area.
+constexpr QSize kClientSize{415 * 7 / 4, 159 * 16 / 8};
+constexpr QRect kTabStripRect{13, 13, 698, 236};
+constexpr QRect kProgressRect{13, 270, 510, 25};
+constexpr QRect kExitRect{573, 271, 135, 23};
+
+}  // namespace
+
+CVelmoraDlg::CVelmoraDlg(const PageMaker& makePages, std::unique_ptr<device::HidTransport> transport, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      tabStrip_(new TabStrip(this)),
+      progress_(new controls::CTextProgressCtrl(this)),
+      exitButton_(new QPushButton(kExitText, this)) {
+    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowIcon(controls::LoadApplicationIcon());
+    setFixedSize(kClientSize);
+
+    g_pageFont = controls::MakeCellHeightFont(QStringLiteral("MS UI gothic"), kPageFontCellHeight);
+    tabStrip_->setObjectName(QStringLiteral("tabStrip"));
+    tabStrip_->Bar().setFont(g_pageFont);
+    for (const char* text : kTabTexts) tabStrip_->Bar().addTab(QString::fromUtf8(text));
+
+    progress_->setObjectName(QStringLiteral("progressBar"));
+    progress_->SetRange(0, 100);
+    progress_->setGeometry(kProgressRect);
+    exitButton_->setObjectName(QStringLiteral("exitButton"));
+    exitButton_->setGeometry(kExitRect);
+    exitButton_->setFont(g_pageFont);
+    exitButton_->setAutoDefault(false);
+    connect(exitButton_, &QPushButton::clicked, this, &CVelmoraDlg::reject);
+
+    host_ = std::make_unique<QtPageHost>(*this, *progress_, [this](bool busy) { ShowBusy(busy); });
+    // The link exists before the pages that keep it; the monitor starts only once the pages follow its flag.
+    if (transport) {
+        dispatcher_ = std::make_unique<WindowDispatcher>();
+        device::DeviceServiceOptions options;
+        options.dispatch = dispatcher_->MakeDispatch();
+        service_ = std::make_unique<device::DeviceService>(std::move(transport), std::move(options));
+    }
+    pages_ = makePages(*tabStrip_, *host_, service_ ? &service_->Link() : nullptr);
+    tabStrip_->setGeometry(kTabStripRect);
+    for (int index = 0; index <= 4; ++index) {
+        if (QWidget* page = pages_.AtTab(index)) {
+            page->setGeometry(tabStrip_->PageArea());
+            page->hide();
+        }
+    }
+    new KeyboardFilter(*this, pages_.swingParameters);
+    ShowPage(0);
+    tabStrip_->Bar().setCurrentIndex(0);
+    tabStrip_->Bar().setFocus();
+    connect(&tabStrip_->Bar(), &QTabBar::currentChanged, this, &CVelmoraDlg::ShowPage);
+
+    device::g_connected.store(0);
+    g_busy.store(0);
+    if (service_) service_->Start();
+}
+
+CVelmoraDlg::~CVelmoraDlg() {
+    host_->Shutdown();
+    service_.reset();
+    dispatcher_.reset();
+    device::g_connected.store(0);
+    delete tabStrip_;  // the pages, while the host they keep still exists
+}
+
+void CVelmoraDlg::ShowPage(int index) {
+    QWidget* shown = pages_.AtTab(index);
+    if (!shown) return;
+    for (int other = 0; other <= 4; ++other) {
+        if (QWidget* page = pages_.AtTab(other); page && page != shown) page->hide();
+    }
+    shown->show();
+    shown->setFocus();
+}
+
+void CVelmoraDlg::ShowBusy(bool busy) {
+    exitButton_->setEnabled(!busy);
+    // Window managers that honour the hint take the close button away; closeEvent refuses either way.
+    if (QWindow* handle = windowHandle()) handle->setFlag(Qt::WindowCloseButtonHint, !busy);
+}
+
+void CVelmoraDlg::reject() {
+    if (g_busy.load()) return;
+    QDialog::reject();
+}
+
+void CVelmoraDlg::closeEvent(QCloseEvent* event) {
+    if (g_busy.load()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void CVelmoraDlg::keyPressEvent(QKeyEvent* event) {
+    // Keys a page left unhandled end here; Enter and Escape must not close the window.
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace zomera::app

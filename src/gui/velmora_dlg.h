@@ -1,0 +1,61 @@
+// CVelmoraDlg: the main window: tab strip with the pages, the shared progress bar, the exit button and the busy
+// lock; it owns the device service (link, connection monitor, removal handling) and the pages' host.
+#pragma once
+
+#include <memory>
+
+#include <QDialog>
+#include <QPushButton>
+
+#include "gui/hosted_pages.h"
+#include "gui/qt_page_host.h"
+#include "gui/tab_strip.h"
+#include "gui/window_dispatcher.h"
+#include "gui/controls/text_progress_ctrl.h"
+#include "core/device/device_service.h"
+#include "core/device/hid_transport.h"
+
+namespace zomera::app {
+
+class CVelmoraDlg : public QDialog {
+    Q_OBJECT
+  public:
+    static constexpr const char* kCaption = "Korrin ZOMERA For TD-Lumoband BLE";
+
+    // Builds the window, makes the link on `transport` (none: the window runs without a link), makes the pages
+    // with `makePages`, then starts the monitor. Window thread.
+    CVelmoraDlg(const PageMaker& makePages, std::unique_ptr<device::HidTransport> transport, QWidget* parent = nullptr);
+    // Joins the page worker, stops the monitor, disconnects and destroys the link, then the pages.
+    ~CVelmoraDlg() override;
+
+    // Shows the page of tab `index` (4: the swing parameter page) and hides the others; other indexes do nothing.
+    void ShowPage(int index);
+
+    PageHost& Host() { return *host_; }
+    TabStrip& Tabs() { return *tabStrip_; }
+    controls::CTextProgressCtrl& ProgressBar() { return *progress_; }
+    QPushButton& ExitButton() { return *exitButton_; }
+    const HostedPages& Pages() const { return pages_; }
+
+  public slots:
+    void reject() override;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void ShowBusy(bool busy);
+
+    TabStrip* tabStrip_;
+    controls::CTextProgressCtrl* progress_;
+    QPushButton* exitButton_;
+    HostedPages pages_;
+    // Destroyed in reverse: the host (worker joined) before the service, the service before the dispatcher that
+    // runs its removal tasks.
+    std::unique_ptr<WindowDispatcher> dispatcher_;
+    std::unique_ptr<device::DeviceService> service_;
+    std::unique_ptr<QtPageHost> host_;
+};
+
+}  // namespace zomera::app

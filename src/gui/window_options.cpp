@@ -1,0 +1,24 @@
+// Window options parsed with CLI11.
+#include "gui/window_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "options/transport_options.h"
+
+namespace zomera::app {
+
+std::variant<sim::TransportChoice, int> ParseWindowOptions(int argc, char** argv) {
+    CLI::App app{"Zomera: the golf GPS watch's desktop companion window", "zomera"};
+    app.set_version_flag("--version", std::string("zomera ") + ZOMERA_VERSION);
+    cli::TransportOptions options;
+    cli::AddTransportOptions(app, options);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int status = app.exit(error);
+        return status == 0 ? 0 : 2;
+    }
+    return cli::ToTransportChoice(options);
+}
+
+}  // namespace zomera::app

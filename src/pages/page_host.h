@@ -1,0 +1,68 @@
+// PageHost: what a page operation needs of the main window and the dialog services; the window, the terminal and
+// the tests each implement it. No Qt here: page operations are core code.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/common/local_time.h"
+
+namespace zomera::app {
+
+// 1 while a page operation runs: tabs cannot be switched and the window cannot be closed.
+inline std::atomic<int> g_busy{0};
+
+// Message box styles, by their Windows values: buttons and icon.
+enum class MessageStyle : unsigned {
+    Plain = 0,           // OK, no icon
+    Error = 0x10,        // OK, error icon
+    Warning = 0x30,      // OK, exclamation icon
+    Information = 0x40,  // OK, information icon
+    Question = 0x21,     // OK and Cancel, question icon
+};
+
+enum class MessageAnswer { Ok, Cancel };
+
+// One entry of a file dialog's filter list: the label as shown and the patterns it matches ("*.gof", "*.gol").
+struct FileFilter {
+    std::string label;
+    std::vector<std::string> patterns;
+};
+
+// Every call may come from the window thread or a worker thread; the effect happens on the window's own thread.
+// Calls that answer (message boxes, dialogs) block the caller until the user has answered.
+class PageHost {
+  public:
+    virtual ~PageHost() = default;
+
+    // The main progress bar: position 0 … 100; an empty text shows the percentage, any other text replaces it.
+    virtual void SetProgress(int position) = 0;
+    virtual void SetProgressText(const std::string& text) = 0;
+
+    // Busy state. Enter: g_busy = 1, the window's Close entry greyed, the exit button disabled. Leave: the exit
+    // button and the Close entry enabled, g_busy = 0.
+    virtual void EnterBusy() = 0;
+    virtual void LeaveBusy() = 0;
+
+    virtual MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageStyle style) = 0;
+
+    // File dialogs: the first filter is in effect when the dialog opens; nullopt when the user cancels.
+    virtual std::optional<std::string> OpenFile(const std::string& title, const std::vector<FileFilter>& filters) = 0;
+    virtual std::optional<std::string> SaveFile(const std::string& title, const std::vector<FileFilter>& filters,
+                                                const std::string& proposedName) = 0;
+    // The save dialog's filter the user chose (index into the last SaveFile's list), for callers that write
+    // different formats by filter.
+    virtual int ChosenSaveFilter() const { return 0; }
+    virtual std::optional<std::string> ChooseFolder(const std::string& title) = 0;
+
+    virtual LocalTime Now() = 0;
+
+    // Runs `work` on a page worker thread and returns at once. One worker at a time; the host joins it before
+    // the window (and the link) go away.
+    virtual void StartWorker(std::function<void()> work) = 0;
+};
+
+}  // namespace zomera::app

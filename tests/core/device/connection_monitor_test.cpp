@@ -1,0 +1,127 @@
+#include "core/device/connection_monitor.h"
+
+#include <gtest/gtest.h>
+
+#include "core/device/device_service.h"
+#include "support/scripted_transport.h"
+#include "support/sim_setup.h"
+#include "support/wait_until.h"
+
+namespace zomera::device {
+namespace {
+
+using namespace std::chrono_literals;
+using test::WaitUntil;
+
+struct MonitoredSim {
+    explicit MonitoredSim(std::chrono::milliseconds poll) : monitor(sim.link, connected, event, poll) {}
+    test::SimLink sim;
+    std::atomic<int> connected{0};
+    AutoResetEvent event;
+    ConnectionMonitor monitor;
+};
+
+TEST(ConnectionMonitor, FirstPassConnectsAtOnceWithoutWaitingForThePoll) {
+    MonitoredSim watch(std::chrono::hours(1));
+    watch.monitor.Start();
+    ASSERT_TRUE(WaitUntil([&] { return watch.connected.load() == 1; }));
+    EXPECT_EQ(watch.monitor.ConnectAttempts(), 1);
+}
+
+TEST(ConnectionMonitor, PollsUntilAWatchIsAttached) {
+    MonitoredSim watch(20ms);
+    watch.sim.transport.Unplug();
+    watch.monitor.Start();
+    ASSERT_TRUE(WaitUntil([&] { return watch.monitor.ConnectAttempts() >= 3; }));
+    EXPECT_EQ(watch.connected.load(), 0);
+    watch.sim.transport.Plug();
+    ASSERT_TRUE(WaitUntil([&] { return watch.connected.load() == 1; }));
+}
+
+TEST(ConnectionMonitor, RemovalDisconnectsAtOnceAndReattachingConnectsAgain) {
+    MonitoredSim watch(20ms);
+    watch.monitor.Start();
+    ASSERT_TRUE(WaitUntil([&] { return watch.connected.load() == 1; }));
+    const std::string path = watch.sim.link.DevicePath();
+
+    watch.monitor.OnDeviceRemoved("/dev/hidraw9");  // another device: nothing changes
+    EXPECT_EQ(watch.connected.load(), 1);
+    EXPECT_TRUE(watch.sim.link.IsConnected());
+
+    watch.sim.transport.Unplug();
+    std::string otherCase = path;
+    for (char& c : otherCase) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ASSERT_NE(otherCase, path);
+    watch.monitor.OnDeviceRemoved(otherCase);
+    EXPECT_EQ(watch.connected.load(), 0);
+    EXPECT_FALSE(watch.sim.link.IsConnected());
+
+    const int attempts = watch.monitor.ConnectAttempts();
+    ASSERT_TRUE(WaitUntil([&] { return watch.monitor.ConnectAttempts() >= attempts + 2; }));
+    EXPECT_EQ(watch.connected.load(), 0);
+    watch.sim.transport.Plug();
+    ASSERT_TRUE(WaitUntil([&] { return watch.connected.load() == 1; }));
+}
+
+TEST(ConnectionMonitor, AWatchFailingItsIdentityCheckIsTriedOnEveryPass) {
+    auto impostor = test::SupportedInterface("/dev/hidraw1", 1);
+    impostor.editReply = [](std::vector<std::uint8_t>& reply) { reply[9 + 12] = 'X'; };  // checksum now wrong too
+    test::ScriptedTransport transport({impostor});
+    DeviceLink link(transport, 100ms);
+    std::atomic<int> connected{0};
+    AutoResetEvent event;
+    ConnectionMonitor monitor(link, connected, event, 20ms);
+    monitor.Start();
+    ASSERT_TRUE(WaitUntil([&] { return monitor.ConnectAttempts() >= 3; }));
+    EXPECT_EQ(connected.load(), 0);
+    EXPECT_GE(transport.Enumerations(), 3);
+}
+
+TEST(ConnectionMonitor, StopEndsAnIdentityQueryWaitingOnASilentWatch) {
+    sim::SimOptions options;
+    options.faults = {{sim::FaultKind::Timeout, 1, 1000}};
+    test::SimLink sim(test::SimLink::DefaultContent(), options, std::chrono::hours(1));
+    std::atomic<int> connected{0};
+    AutoResetEvent event;
+    auto monitor = std::make_unique<ConnectionMonitor>(sim.link, connected, event, 20ms);
+    monitor->Start();
+    ASSERT_TRUE(WaitUntil([&] { return sim.transport.RequestCount() == 1; }));
+    monitor.reset();  // would hang for an hour if the query were not cancelled
+    EXPECT_EQ(connected.load(), 0);
+}
+
+TEST(DeviceService, RemovalNotificationAndFailedTransferBothDisconnect) {
+    auto transport = std::make_unique<sim::SimTransport>(test::SimLink::DefaultContent(), sim::SimOptions{});
+    auto* sim = transport.get();
+    DeviceService service(std::move(transport), {test::kTestTransferLimit, 20ms, {}});
+    service.Start();
+    ASSERT_TRUE(WaitUntil([] { return g_connected.load() == 1; }));
+    EXPECT_EQ(g_link.load(), &service.Link());
+
+    sim->Unplug();  // the removal watch reports it
+    ASSERT_TRUE(WaitUntil([] { return g_connected.load() == 0; }));
+    sim->Plug();
+    ASSERT_TRUE(WaitUntil([] { return g_connected.load() == 1; }));
+
+    // Where no removal event arrives, the next transfer finds the watch gone and reports the removal itself.
+    sim->Unplug(false);
+    EXPECT_EQ(g_connected.load(), 1);
+    std::vector<std::uint8_t> block(512);
+    service.Link().SetCurrentCommand(1);
+    EXPECT_EQ(service.Link().ReadBlock(block, 0).error().kind, ErrorKind::Removed);
+    ASSERT_TRUE(WaitUntil([] { return g_connected.load() == 0; }));
+}
+
+TEST(DeviceService, WaitConnectedReportsWhyNoWatchConnected) {
+    sim::SimOptions options;
+    options.faults = {{sim::FaultKind::Timeout, 1, 1000}};
+    auto transport = std::make_unique<sim::SimTransport>(test::SimLink::DefaultContent(), options);
+    DeviceService service(std::move(transport), {50ms, 20ms, {}});
+    service.Start();
+    const Status waited = service.Monitor().WaitConnected(200ms);
+    ASSERT_FALSE(waited.ok());
+    EXPECT_EQ(waited.error().kind, ErrorKind::Timeout) << waited.error().detail;
+}
+
+}  // namespace
+}  // namespace zomera::device

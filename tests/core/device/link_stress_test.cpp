@@ -1,0 +1,91 @@
+// Removals racing running transfers, a page-like worker and window-thread queries; run under TSan in CI.
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "core/device/block_transfer.h"
+#include "core/device/device_service.h"
+#include "core/sim/sim_transport.h"
+#include "support/sim_setup.h"
+#include "support/wait_until.h"
+
+namespace zomera::device {
+namespace {
+
+using namespace std::chrono_literals;
+using test::WaitUntil;
+
+TEST(LinkStress, RemovalsRaceTransfersWithoutHarm) {
+    auto content = test::SimLink::DefaultContent();
+    std::vector<std::uint8_t> play(5000);
+    for (std::size_t i = 0; i < play.size(); ++i) play[i] = static_cast<std::uint8_t>(i * 13 + 1);
+    content.plays.push_back({1, play, {}});
+    auto transport = std::make_unique<sim::SimTransport>(content, sim::SimOptions{});
+    auto* sim = transport.get();
+    DeviceService service(std::move(transport), {200ms, 5ms, {}});
+    service.Start();
+    DeviceLink& link = service.Link();
+
+    std::atomic<bool> done{false};
+    std::atomic<int> completeDownloads{0};
+    std::atomic<int> corruptDownloads{0};
+    std::thread worker([&] {
+        while (!done.load()) {
+            if (g_connected.load() != 1) {
+                std::this_thread::yield();
+                continue;
+            }
+            auto transfer = link.LockTransfer();
+            const auto size = link.OpeningRequest(5, 0, std::nullopt);
+            if (!size) continue;
+            const std::uint32_t blocks = BlockCount(*size, 512);
+            std::vector<std::uint8_t> received(std::size_t{blocks} * 512);
+            BlockLoop loop;
+            loop.attemptsPerBlock = 2;
+            loop.beforeBlock = [](std::uint32_t) { return g_connected.load() == 1; };
+            if (DownloadBlocks(link, received, blocks, loop).ok()) {
+                ++completeDownloads;
+                if (!std::equal(play.begin(), play.end(), received.begin())) ++corruptDownloads;
+            }
+        }
+    });
+    // The window thread's queries come from one-second timers in the tool; here every millisecond.
+    std::thread window([&] {
+        std::vector<std::uint8_t> version(512);
+        while (!done.load()) {
+            (void)link.DevicePath();
+            (void)link.Identity();
+            if (g_connected.load() == 1)
+                if (auto transfer = link.TryLockTransfer(); transfer.owns_lock()) {
+                    link.SetCurrentCommand(1);
+                    (void)link.ReadBlock(version, 0);
+                }
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    // Stops and joins both threads on every way out of the test, a failed assertion included.
+    struct Joiner {
+        std::atomic<bool>& done;
+        std::thread& first;
+        std::thread& second;
+        ~Joiner() {
+            done.store(true);
+            first.join();
+            second.join();
+        }
+    } joiner{done, worker, window};
+
+    for (int round = 0; round < 40; ++round) {
+        ASSERT_TRUE(WaitUntil([] { return g_connected.load() == 1; }, 10s)) << "round " << round;
+        const auto before = sim->RequestCount();
+        ASSERT_TRUE(WaitUntil([&] { return sim->RequestCount() > before + 3; }, 10s));
+        sim->Unplug(round % 2 == 0);  // every other removal is seen only by a failing transfer
+        sim->Plug();
+    }
+    ASSERT_TRUE(WaitUntil([&] { return completeDownloads.load() > 0; }, 10s));
+    EXPECT_EQ(corruptDownloads.load(), 0);
+}
+
+}  // namespace
+}  // namespace zomera::device

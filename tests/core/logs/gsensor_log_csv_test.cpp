@@ -1,0 +1,122 @@
+#include "core/logs/gsensor_log_csv.h"
+
+#include <gtest/gtest.h>
+
+#include "support/play_capture_output.h"
+#include "support/play_data_builder.h"
+#include "support/temp_dir.h"
+
+namespace zomera::pages {
+namespace {
+
+struct AccHead {
+    std::uint32_t time = 0;
+    std::int32_t longitude = 0;
+    std::int32_t latitude = 0;
+    std::uint16_t golfCourseId = 0;
+    std::uint8_t courseId = 0;
+    std::uint8_t hole = 0;
+    std::uint16_t timeZone = 0;
+    std::uint16_t samples = 0;
+    std::uint16_t countsPerG = 0;
+    std::uint8_t scale = 0;
+};
+
+void Put(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::vector<std::uint8_t> AccLog(const AccHead& head, const std::vector<std::array<std::int16_t, 3>>& samples) {
+    std::vector<std::uint8_t> log(32 + 8 * samples.size(), 0xEE);
+    Put(log, 4, head.time, 4);
+    Put(log, 8, static_cast<std::uint32_t>(head.longitude), 4);
+    Put(log, 12, static_cast<std::uint32_t>(head.latitude), 4);
+    Put(log, 16, head.golfCourseId, 2);
+    Put(log, 18, head.courseId, 1);
+    Put(log, 19, head.hole, 1);
+    Put(log, 20, head.timeZone, 2);
+    Put(log, 22, head.samples, 2);
+    Put(log, 24, head.countsPerG, 2);
+    Put(log, 26, head.scale, 1);
+    for (std::size_t k = 0; k < samples.size(); ++k)
+        for (int axis = 0; axis < 3; ++axis)
+            Put(log, 32 + 8 * k + 2 * axis, static_cast<std::uint16_t>(samples[k][axis]), 2);
+    return log;
+}
+
+std::string Written(const std::vector<std::uint8_t>& log) {
+    test::CaptureCsvOutput output;
+    EXPECT_TRUE(WriteAccLogCsv(log, output));
+    return output.Text();
+}
+
+TEST(AccLogCsv, HeadLine) {
+    const AccHead head{0, -83700000, 21300000, 1234, 3, 18, 0xFFC4, 0, 8192, 4};
+    EXPECT_EQ(Written(AccLog(head, {})),
+              "lon:-139.500000, lat:35.500000, gcid:1234, cid:3, hole:18, scale:4, time_zone:65476, samples:0\n");
+}
+
+TEST(AccLogCsv, UnitChoice) {
+    struct Row {
+        const char* name;
+        std::uint8_t scale;
+        std::uint16_t countsPerG;
+        std::array<std::int16_t, 3> sample;
+        const char* line;
+    };
+    const Row rows[] = {
+        {"scale 2, 16384 counts: g", 2, 16384, {8192, -16384, 0}, "0.500000,-1.000000,0.000000\n"},
+        {"scale 3, 10922 counts: g", 3, 10922, {10922, 5461, -21844}, "1.000000,0.500000,-2.000000\n"},
+        {"scale 4, 8192 counts: g", 4, 8192, {4096, -8192, 0}, "0.500000,-1.000000,0.000000\n"},
+        {"scale 4, 8000 counts: raw", 4, 8000, {4096, -8192, 0}, "4096,-8192,0\n"},
+        {"scale 8, 4096 counts: g", 8, 4096, {1024, 0, -4096}, "0.250000,0.000000,-1.000000\n"},
+        {"scale 16, 2048 counts: g", 16, 2048, {-32768, 2048, 32767}, "-16.000000,1.000000,15.999512\n"},
+        {"scale 0 has no unit: raw", 0, 0, {1, -1, 32767}, "1,-1,32767\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        AccHead head;
+        head.scale = row.scale;
+        head.countsPerG = row.countsPerG;
+        head.samples = 1;
+        const std::string text = Written(AccLog(head, {row.sample}));
+        EXPECT_EQ(text.substr(text.find('\n') + 1), row.line);
+    }
+}
+
+TEST(AccLogCsv, OnlySamplesInsideTheLogAreWritten) {
+    AccHead head;
+    head.samples = 1000;
+    auto log = AccLog(head, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    log.resize(log.size() - 1);  // the third sample lacks a byte
+    test::CaptureCsvOutput output;
+    EXPECT_TRUE(WriteAccLogCsv(log, output));
+    ASSERT_EQ(output.Writes().size(), 3u);
+    EXPECT_EQ(output.Writes()[2], "4,5,6\n");
+}
+
+TEST(AccLogCsv, ShortLogOrFailedWriteEndsTheFile) {
+    EXPECT_EQ(AccLogCsvFileName(std::vector<std::uint8_t>(31, 0)), std::nullopt);
+    test::CaptureCsvOutput untouched;
+    EXPECT_FALSE(WriteAccLogCsv(std::vector<std::uint8_t>(31, 0), untouched));
+    EXPECT_EQ(untouched.Attempts(), 0);
+
+    AccHead head;
+    head.samples = 3;
+    test::CaptureCsvOutput failing(2);
+    EXPECT_FALSE(WriteAccLogCsv(AccLog(head, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}), failing));
+    EXPECT_FALSE(failing.IsOpen());
+    EXPECT_EQ(failing.Attempts(), 2);
+}
+
+TEST(AccLogCsv, SavesIntoTheFolderUnderTheHeadsTime) {
+    test::TempDir dir;
+    AccHead head;
+    head.time = test::PackTime(2017, 4, 5, 10, 20, 30);
+    ASSERT_TRUE(SaveAccLogCsv(dir.path(), AccLog(head, {})));
+    EXPECT_EQ(test::ReadFileText(dir / "TDW-Kast_ACC_20170405_102030.csv"),
+              "lon:0.000000, lat:0.000000, gcid:0, cid:0, hole:0, scale:0, time_zone:0, samples:0\n");
+}
+
+}  // namespace
+}  // namespace zomera::pages

@@ -1,0 +1,95 @@
+#include "pages/course_update_operation.h"
+
+#include <gtest/gtest.h>
+
+#include "core/course/course_file_writer.h"
+#include "support/sim_setup.h"
+#include "support/temp_dir.h"
+#include "support/test_page_host.h"
+#include "support/upload_requests.h"
+
+namespace zomera::course {
+namespace {
+
+using test::BlockIndexes;
+
+struct CoursePage {
+    explicit CoursePage(std::vector<sim::SimFault> faults = {})
+        : sim(test::SimLink::DefaultContent(), [&] {
+              sim::SimOptions options;
+              options.keepRequests = true;
+              options.faults = std::move(faults);
+              return options;
+          }()) {
+        EXPECT_TRUE(sim.link.Connect().ok());
+        operation.SetUp();
+    }
+
+    void Update(const std::vector<std::uint8_t>& file, const std::string& name = "courses.dat") {
+        test::WriteFileBytes(dir / name, file);
+        host.openFileAnswer = (dir / name).string();
+        operation.OnClick();
+        host.JoinWorker();
+    }
+
+    test::SimLink sim;
+    std::atomic<int> connected{1};
+    test::TestPageHost host;
+    test::TestButtonView view;
+    test::TempDir dir;
+    CourseUpdateOperation operation{{sim.link, connected, host}, view};
+};
+
+TEST(CourseUpdateOperation, EmptyCourseFileGoesOutAsThreeBlocks) {
+    CoursePage page;
+    page.Update(WriteCourseFile(CourseFileSpec{}));
+    EXPECT_EQ(BlockIndexes(page.sim.transport.Requests(), 3), (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(page.host.Progress(), (std::vector<int>{0, 0, 42, 85, 100}));
+    EXPECT_EQ(page.host.LastProgressText(), "完了しました。");
+    const auto received = page.sim.transport.Received("course.bin");
+    ASSERT_TRUE(received.has_value());
+    EXPECT_EQ(received->size(), 1196u);
+    // The last block carried 172 image bytes and 340 zero bytes.
+    const auto last = page.sim.transport.Requests().back();
+    EXPECT_TRUE(std::all_of(last.begin() + 9 + 172, last.begin() + 9 + 512, [](auto b) { return b == 0; }));
+    const auto built = BuildCourseDatabase(WriteCourseFile(CourseFileSpec{}));
+    ASSERT_TRUE(built.ok());
+    EXPECT_TRUE(std::equal(received->begin(), received->end(), built->Image().begin()));
+    EXPECT_EQ(page.host.DialogTitles(), (std::vector<std::string>{"開く"}));
+    EXPECT_EQ(page.host.LastFilters()[1].patterns, (std::vector<std::string>{"*.gof", "*.gol"}));
+    EXPECT_TRUE(page.view.Enabled());
+    EXPECT_EQ(page.host.BusyDepth(), 0);
+}
+
+TEST(CourseUpdateOperation, ABlockGetsTenAttempts) {
+    // Request 1 is the identity query, 2 the opening request, 3 … the first block's attempts.
+    CoursePage retried({{sim::FaultKind::BadCrc, 3, 9}});
+    retried.Update(WriteCourseFile(CourseFileSpec{}));
+    EXPECT_TRUE(retried.operation.Outcome().finished);
+    EXPECT_EQ(BlockIndexes(retried.sim.transport.Requests(), 3).size(), 12u);
+
+    CoursePage failed({{sim::FaultKind::BadCrc, 3, 10}});
+    failed.Update(WriteCourseFile(CourseFileSpec{}));
+    EXPECT_FALSE(failed.operation.Outcome().finished);
+    EXPECT_EQ(BlockIndexes(failed.sim.transport.Requests(), 3), std::vector<std::uint32_t>(10, 0));
+    EXPECT_TRUE(failed.host.Messages().empty());
+    EXPECT_EQ(failed.host.BusyDepth(), 0);
+    EXPECT_TRUE(failed.view.Enabled());
+}
+
+TEST(CourseUpdateOperation, AFileThatDoesNotConvertIsRefusedBeforeAnythingIsSent) {
+    CoursePage page;
+    page.Update(std::vector<std::uint8_t>(4000, 0x42), "firmware.bin");
+    const auto messages = page.host.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "ファイルの読み込みに失敗しました、無効なコースデータです");
+    EXPECT_EQ(messages[0].caption, "エラー");
+    EXPECT_EQ(messages[0].style, app::MessageStyle::Error);
+    EXPECT_EQ(test::RequestsWith(page.sim.transport.Requests(), 3), 0);
+    EXPECT_EQ(page.host.BusyEnters(), 0);  // converting happens before the busy state
+    EXPECT_TRUE(page.view.Enabled());
+    EXPECT_EQ(page.view.LastImages(), "pair 141/140");
+}
+
+}  // namespace
+}  // namespace zomera::course

@@ -1,0 +1,212 @@
+#include "pages/firmware_update_operation.h"
+
+#include <gtest/gtest.h>
+
+#include "core/firmware/firmware_image.h"
+#include "support/sim_setup.h"
+#include "support/temp_dir.h"
+#include "support/test_page_host.h"
+#include "support/upload_requests.h"
+
+namespace zomera::firmware {
+namespace {
+
+using app::MessageStyle;
+using test::BlockIndexes;
+
+class TestFirmwareView : public FirmwarePageView {
+  public:
+    void SetImages(int hover, int idle) override { button.SetImages(hover, idle); }
+    void SetImage(int id) override { button.SetImage(id); }
+    void SetButtonEnabled(bool enabled) override { button.SetButtonEnabled(enabled); }
+    void SetVersionText(const std::string& text) override { version = text; }
+    test::TestButtonView button;
+    std::string version;
+};
+
+std::vector<std::uint8_t> ImageOfSize(std::size_t size, const std::string& model = "QZV_TD_WATCH_A") {
+    std::vector<std::uint8_t> body(size - kModelNameTrailerBytes);
+    for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    return MakeModelNameFirmwareImage(body, model);
+}
+
+struct FirmwarePage {
+    explicit FirmwarePage(std::vector<sim::SimFault> faults = {})
+        : sim(test::SimLink::DefaultContent(), [&] {
+              sim::SimOptions options;
+              options.keepRequests = true;
+              options.faults = std::move(faults);
+              return options;
+          }()) {
+        EXPECT_TRUE(sim.link.Connect().ok());
+        operation.SetUp();
+    }
+
+    // Clicks the button with `image` written to a file the dialog answers with, and waits for the worker.
+    void Update(const std::vector<std::uint8_t>& image) {
+        test::WriteFileBytes(dir / "firmware.bin", image);
+        host.openFileAnswer = (dir / "firmware.bin").string();
+        operation.OnClick();
+        host.JoinWorker();
+    }
+
+    void ExpectIdleAgain() const {
+        EXPECT_EQ(host.BusyDepth(), 0);
+        EXPECT_EQ(app::g_busy.load(), 0);
+        EXPECT_TRUE(view.button.Enabled());
+        EXPECT_EQ(view.button.LastImages(), "pair 141/140");
+    }
+
+    test::SimLink sim;
+    std::atomic<int> connected{1};
+    test::TestPageHost host;
+    TestFirmwareView view;
+    test::TempDir dir;
+    FirmwareUpdateOperation operation{{sim.link, connected, host}, view};
+};
+
+TEST(FirmwareUpdateOperation, WritesTheImageWithProgressAndCompletion) {
+    FirmwarePage page;
+    const auto image = ImageOfSize(1000);
+    page.Update(image);
+    EXPECT_EQ(page.host.Progress(), (std::vector<int>{0, 0, 51, 100}));  // the click's reset, blocks 0 and 1
+    EXPECT_EQ(page.host.LastProgressText(), "完了しました。");
+    EXPECT_EQ(page.sim.transport.Received("firmware.bin"), image);
+    EXPECT_TRUE(page.operation.Outcome().finished);
+    EXPECT_EQ(page.host.BusyEnters(), 1);
+    EXPECT_TRUE(page.host.Messages().empty());
+    EXPECT_EQ(page.host.DialogTitles(), (std::vector<std::string>{"開く"}));
+    EXPECT_EQ(page.host.LastFilters()[0].patterns, (std::vector<std::string>{"*.bin"}));
+    EXPECT_EQ(page.view.button.Images(), (std::vector<std::string>{"pair 141/140", "single 142", "pair 141/140"}));
+    page.ExpectIdleAgain();
+}
+
+TEST(FirmwareUpdateOperation, BlockCountFollowsTheImageSize) {
+    for (const std::size_t size : {1024u, 1025u, 512u * 3}) {
+        SCOPED_TRACE(size);
+        FirmwarePage page;
+        page.Update(ImageOfSize(size));
+        const std::uint32_t blocks = static_cast<std::uint32_t>((size + 511) / 512);
+        std::vector<std::uint32_t> expected(blocks);
+        for (std::uint32_t i = 0; i < blocks; ++i) expected[i] = i;
+        EXPECT_EQ(BlockIndexes(page.sim.transport.Requests(), 2), expected);
+    }
+}
+
+TEST(FirmwareUpdateOperation, ABlockGetsTwoAttempts) {
+    // Request 1 is the identity query, 2 the opening request, 3 block 0.
+    FirmwarePage retried({{sim::FaultKind::BadCrc, 3, 1}});
+    retried.Update(ImageOfSize(1000));
+    EXPECT_EQ(BlockIndexes(retried.sim.transport.Requests(), 2), (std::vector<std::uint32_t>{0, 0, 1}));
+    EXPECT_TRUE(retried.operation.Outcome().finished);
+
+    FirmwarePage failed({{sim::FaultKind::BadCrc, 3, 2}});
+    failed.Update(ImageOfSize(1000));
+    EXPECT_EQ(BlockIndexes(failed.sim.transport.Requests(), 2), (std::vector<std::uint32_t>{0, 0}));
+    EXPECT_FALSE(failed.operation.Outcome().finished);
+    EXPECT_TRUE(failed.host.Messages().empty());  // silent, like the watch's tool
+    EXPECT_NE(failed.host.LastProgressText(), "完了しました。");
+    failed.ExpectIdleAgain();
+}
+
+TEST(FirmwareUpdateOperation, FailuresShowTheirMessageAndSendNothing) {
+    struct Row {
+        const char* name;
+        std::function<void(FirmwarePage&)> act;
+        const char* text;
+        const char* caption;
+    };
+    const Row rows[] = {
+        {"image for another model", [](FirmwarePage& p) { p.Update(ImageOfSize(1000, "QZV_TD_WATCH_F")); },
+         "ファイル読み込みに失敗しました、無効なファームウェアデータです", "エラー"},
+        {"file shorter than its trailer",
+         [](FirmwarePage& p) {
+             p.Update({1, 2, 3});
+         },
+         "ファイル読み込みに失敗しました、無効なファームウェアデータです", "エラー"},
+        {"file missing",
+         [](FirmwarePage& p) {
+             p.host.openFileAnswer = (p.dir / "missing.bin").string();
+             p.operation.OnClick();
+             p.host.JoinWorker();
+         },
+         "Failed to Open firmware file", "Error"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FirmwarePage page;
+        row.act(page);
+        const auto messages = page.host.Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, row.text);
+        EXPECT_EQ(messages[0].caption, row.caption);
+        EXPECT_EQ(messages[0].style, MessageStyle::Error);
+        EXPECT_EQ(test::RequestsWith(page.sim.transport.Requests(), 2), 0);
+        EXPECT_FALSE(page.operation.Outcome().finished);
+        page.ExpectIdleAgain();
+    }
+}
+
+TEST(FirmwareUpdateOperation, ClickWhileNotConnectedAsksToCheckTheCable) {
+    FirmwarePage page;
+    page.connected = 0;
+    page.operation.OnTimer();
+    page.operation.OnClick();
+    const auto messages = page.host.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "端末とUSBの接続を確認してください");
+    EXPECT_EQ(messages[0].caption, " ");
+    EXPECT_EQ(messages[0].style, MessageStyle::Plain);
+    EXPECT_EQ(page.view.button.Images().back(), "pair 148/153");
+    EXPECT_EQ(page.view.button.Images()[page.view.button.Images().size() - 2], "single 149");
+    EXPECT_TRUE(page.host.DialogTitles().empty());
+}
+
+TEST(FirmwareUpdateOperation, CancelledDialogRestoresThePageAndLeavesTheBarReset) {
+    FirmwarePage page;
+    page.operation.OnClick();  // no answer scripted: the user cancels
+    EXPECT_EQ(page.host.Progress(), (std::vector<int>{0}));
+    EXPECT_EQ(page.host.ProgressTexts(), (std::vector<std::string>{""}));
+    EXPECT_EQ(page.host.BusyEnters(), 0);
+    page.ExpectIdleAgain();
+}
+
+TEST(FirmwareUpdateOperation, RemovalSeenByThePageBeforeABlockIsReported) {
+    FirmwarePage page;
+    page.connected = 0;
+    page.operation.OnTimer();  // the page's copy drops after the click was accepted below
+    page.connected = 1;
+    test::WriteFileBytes(page.dir / "f.bin", ImageOfSize(1000));
+    page.operation.RunFirmwareUpdate((page.dir / "f.bin").string());
+    const auto messages = page.host.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Device removed!");
+    EXPECT_EQ(messages[0].caption, "Error");
+    EXPECT_TRUE(BlockIndexes(page.sim.transport.Requests(), 2).empty());
+    EXPECT_EQ(page.host.BusyDepth(), 0);
+}
+
+TEST(FirmwareUpdateOperation, VersionTextFollowsTheConnection) {
+    FirmwarePage page;
+    page.operation.OnTimer();
+    EXPECT_EQ(page.view.version, "ファームウェアバージョン 1.05.007");
+    const int queries = test::RequestsWith(page.sim.transport.Requests(), 1);
+    page.operation.OnTimer();  // once per connection
+    EXPECT_EQ(test::RequestsWith(page.sim.transport.Requests(), 1), queries);
+
+    page.connected = 0;
+    page.operation.OnTimer();
+    EXPECT_EQ(page.view.version, "");
+    EXPECT_EQ(page.view.button.LastImages(), "pair 148/153");
+
+    page.connected = 1;
+    app::g_busy = 1;  // another page's transfer: no query falls between its blocks
+    page.operation.OnTimer();
+    EXPECT_EQ(page.view.version, "");
+    app::g_busy = 0;
+    page.operation.OnTimer();
+    EXPECT_EQ(page.view.version, "ファームウェアバージョン 1.05.007");
+}
+
+}  // namespace
+}  // namespace zomera::firmware

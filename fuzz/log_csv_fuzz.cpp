@@ -22,10 +22,10 @@ class DiscardOutput final : public zomera::CsvOutput {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> log(data, size);
     DiscardOutput gps;
-    (void)zomera::pages::GpsLogCsvFileName(log);
-    zomera::pages::WriteGpsLogCsv(log, gps);
+    (void)zomera::logs::GpsLogCsvFileName(log);
+    zomera::logs::WriteGpsLogCsv(log, gps);
     DiscardOutput acc;
-    (void)zomera::pages::AccLogCsvFileName(log);
-    zomera::pages::WriteAccLogCsv(log, acc);
+    (void)zomera::logs::GSensorLogCsvFileName(log);
+    zomera::logs::WriteGSensorLogCsv(log, acc);
     return 0;
 }

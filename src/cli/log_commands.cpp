@@ -162,8 +162,8 @@ void AddLogPageCommands(CLI::App& app, CliRun& run, const DeviceOptions& options
 }  // namespace
 
 void AddLogCommands(CLI::App& app, CliRun& run, const DeviceOptions& options) {
-    AddLogPageCommands(app, run, options, "gps-log", "GPS logs", pages::GpsLogPageConfig);
-    AddLogPageCommands(app, run, options, "acc-log", "G-sensor logs", pages::AccLogPageConfig);
+    AddLogPageCommands(app, run, options, "gps-log", "GPS logs", logs::GpsLogPageConfig);
+    AddLogPageCommands(app, run, options, "acc-log", "G-sensor logs", logs::GSensorLogPageConfig);
 
     CLI::App* swing = app.add_subcommand("swing-param", "The watch's swing-detection parameters: show or set");
     swing->require_subcommand(1);

@@ -30,7 +30,7 @@ constexpr LogLayout kGpsLayout{{{{45, 33, 41, 34}, {54, 20, 25, 8}, "Get List"},
                                 {{100, 33, 41, 33}, {100, 20, 46, 8}, "Save Selected"},
                                 {{45, 94, 41, 34}, {53, 84, 31, 8}, "Clear Log"}},
                                {159, 7, 148, 131}};
-constexpr LogLayout kAccLayout{{{{45, 32, 41, 34}, {54, 21, 25, 8}, "Get List"},
+constexpr LogLayout kGSensorLayout{{{{45, 32, 41, 34}, {54, 21, 25, 8}, "Get List"},
                                 {{102, 32, 42, 33}, {102, 20, 46, 8}, "Save Selected"},
                                 {{45, 92, 41, 34}, {53, 82, 31, 8}, "Clear Log"}},
                                {159, 7, 148, 131}};
@@ -47,10 +47,10 @@ QRect ToPixels(const QRect& units) {
 LogPage::LogPage(LogKind kind, app::PageContext context, QWidget* parent)
     : QWidget(parent),
       list_(new QListWidget(this)),
-      operation_(context, *this, kind == LogKind::Gps ? GpsLogPageConfig() : AccLogPageConfig()) {
+      operation_(context, *this, kind == LogKind::Gps ? GpsLogPageConfig() : GSensorLogPageConfig()) {
     const bool gps = kind == LogKind::Gps;
-    setObjectName(gps ? QStringLiteral("gpsLogPage") : QStringLiteral("accLogPage"));
-    const LogLayout& layout = gps ? kGpsLayout : kAccLayout;
+    setObjectName(gps ? QStringLiteral("gpsLogPage") : QStringLiteral("gSensorLogPage"));
+    const LogLayout& layout = gps ? kGpsLayout : kGSensorLayout;
     for (std::size_t index = 0; index < buttons_.size(); ++index) {
         const LabelledButton& place = layout.buttons[index];
         auto* label = new QLabel(QString::fromLatin1(place.text), this);
@@ -76,7 +76,7 @@ LogPage::LogPage(LogKind kind, app::PageContext context, QWidget* parent)
     connect(&Button(LogButton::SaveSelected), &QAbstractButton::clicked, this, [this] { operation_.OnSaveSelected(); });
     connect(&Button(LogButton::ClearLog), &QAbstractButton::clicked, this, [this] { operation_.OnClearLog(); });
     connect(list_, &QListWidget::itemSelectionChanged, this, [this] { operation_.OnSelectionChanged(); });
-    timer_.setObjectName(QStringLiteral("timer%1").arg(gps ? kGpsTimerId : kAccTimerId));
+    timer_.setObjectName(QStringLiteral("timer%1").arg(gps ? kGpsTimerId : kGSensorTimerId));
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, [this] { operation_.OnTimer(); });
     operation_.SetUp();

@@ -21,7 +21,7 @@ class LogPage : public QWidget, public LogPageView {
     Q_OBJECT
   public:
     static constexpr int kGpsTimerId = 1126;
-    static constexpr int kAccTimerId = 1127;
+    static constexpr int kGSensorTimerId = 1127;
 
     // Window thread. The operation keeps `context`'s link, flag and host, which must outlive the page's worker.
     LogPage(LogKind kind, app::PageContext context, QWidget* parent = nullptr);

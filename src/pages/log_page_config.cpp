@@ -10,8 +10,8 @@ LogPageConfig GpsLogPageConfig() {
     return {4, 5, 8, "Clear all GPS log?", GpsLogCsvFileName, SaveGpsLogCsv};
 }
 
-LogPageConfig AccLogPageConfig() {
-    return {6, 7, 9, "Clear all G-Sensor log?", AccLogCsvFileName, SaveAccLogCsv};
+LogPageConfig GSensorLogPageConfig() {
+    return {6, 7, 9, "Clear all G-Sensor log?", GSensorLogCsvFileName, SaveGSensorLogCsv};
 }
 
 }  // namespace zomera::pages

@@ -24,6 +24,6 @@ struct LogPageConfig {
 // The GPS log page: commands 4, 5 and 8 (the directory is the list of plays).
 LogPageConfig GpsLogPageConfig();
 // The G-sensor log page: commands 6, 7 and 9.
-LogPageConfig AccLogPageConfig();
+LogPageConfig GSensorLogPageConfig();
 
 }  // namespace zomera::pages

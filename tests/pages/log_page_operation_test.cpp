@@ -486,8 +486,8 @@ TEST(LogPageOperation, TheGSensorPageUsesCommands6To9AndItsOwnFileAndQuestion) {
     auto content = test::SimLink::DefaultContent();
     std::vector<std::uint8_t> log(32 + 8, 0);
     StoreU32Le(log, 4, kApril5th);
-    content.accLogs.push_back({kApril5th, log, {}});
-    Page page(content, Keep(), AccLogPageConfig());
+    content.gSensorLogs.push_back({kApril5th, log, {}});
+    Page page(content, Keep(), GSensorLogPageConfig());
     test::TempDir folder;
     page.op.OnGetList();
     EXPECT_EQ(page.view.Lines(), std::vector<std::string>{"[ 1 ] 2017-04-05 10:20:30"});
@@ -496,7 +496,7 @@ TEST(LogPageOperation, TheGSensorPageUsesCommands6To9AndItsOwnFileAndQuestion) {
     EXPECT_TRUE(std::filesystem::exists(folder / "TDW-Kast_ACC_20170405_102030.csv"));
     page.Erase();
     EXPECT_EQ(page.MessageTexts(), std::vector<std::string>{"Clear all G-Sensor log?"});
-    EXPECT_TRUE(page.sim.transport.Content().accLogs.empty());
+    EXPECT_TRUE(page.sim.transport.Content().gSensorLogs.empty());
     std::vector<std::uint8_t> openings;
     for (const auto& request : page.Requests())
         if (request.opening) openings.push_back(request.command);

@@ -27,7 +27,7 @@ struct PlayEntryFields {
 // Flags of the entry kinds.
 constexpr std::uint8_t kTrackPoint = 0x00;
 constexpr std::uint8_t kShotMark = 0x01;
-constexpr std::uint8_t kAccEvent = 0x02;
+constexpr std::uint8_t kGSensorEvent = 0x02;
 constexpr std::uint8_t kPuttMark = 0x05;
 
 // A play download: the header block, then data blocks; the size grows to whole 256-byte blocks.

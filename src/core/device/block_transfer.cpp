@@ -10,8 +10,8 @@ namespace {
 // Runs `attempt` up to the loop's number of tries; the last failure names the block.
 Status TryBlock(const BlockLoop& loop, std::uint32_t block, std::uint32_t blockCount,
                 const std::function<Status()>& attempt) {
-    if (loop.beforeBlock && !loop.beforeBlock(block))
-        return Error{ErrorKind::Cancelled, "stopped before block " + std::to_string(block)};
+    if (loop.beforeBlock)
+        if (Status goOn = loop.beforeBlock(block); !goOn) return goOn;
     Status result;
     for (int tries = 0; tries < std::max(loop.attemptsPerBlock, 1); ++tries) {
         result = attempt();

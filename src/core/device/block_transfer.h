@@ -13,9 +13,9 @@ namespace zomera::device {
 // How one loop runs. The callbacks run on the calling thread between blocks, with no link lock held.
 struct BlockLoop {
     int attemptsPerBlock = 1;  // tries of one block, without a pause, before the loop fails
-    // Asked before each block (its index); returning false stops the loop with a Cancelled error, e.g. when the
-    // page sees that the watch was removed.
-    std::function<bool(std::uint32_t block)> beforeBlock;
+    // Asked before each block (its index); an error stops the loop with that error, e.g. when the watch was
+    // removed or a stop was requested.
+    std::function<Status(std::uint32_t block)> beforeBlock;
     // Told after each block that went through (its index), e.g. to move the progress bar.
     std::function<void(std::uint32_t block)> afterBlock;
 };

@@ -4,7 +4,7 @@
 #include "core/common/packed_date_time.h"
 #include "core/common/line_format.h"
 
-namespace zomera::pages {
+namespace zomera::logs {
 namespace {
 
 constexpr std::size_t kRecordBytes = 16;
@@ -68,4 +68,4 @@ bool SaveGpsLogCsv(const std::filesystem::path& folder, std::span<const std::uin
     return WriteGpsLogCsv(log, **output);
 }
 
-}  // namespace zomera::pages
+}  // namespace zomera::logs

@@ -9,7 +9,7 @@
 
 #include "core/common/csv_output.h"
 
-namespace zomera::pages {
+namespace zomera::logs {
 
 // `log` is the L bytes the watch announced for the log (never more than were received). A log shorter
 // than 32 bytes has no record 1 to name the file after and gives no file.
@@ -25,4 +25,4 @@ bool WriteGpsLogCsv(std::span<const std::uint8_t> log, CsvOutput& output);
 // everything could be written.
 bool SaveGpsLogCsv(const std::filesystem::path& folder, std::span<const std::uint8_t> log);
 
-}  // namespace zomera::pages
+}  // namespace zomera::logs

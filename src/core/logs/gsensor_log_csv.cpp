@@ -4,13 +4,13 @@
 #include "core/common/packed_date_time.h"
 #include "core/common/line_format.h"
 
-namespace zomera::pages {
+namespace zomera::logs {
 namespace {
 
 constexpr std::size_t kHeadBytes = 32;
 constexpr std::size_t kSampleBytes = 8;
 
-struct AccLogHeader {
+struct GSensorLogHeader {
     std::uint32_t time = 0;
     std::int32_t longitude = 0;
     std::int32_t latitude = 0;
@@ -23,10 +23,10 @@ struct AccLogHeader {
     std::uint8_t scale = 0;
 };
 
-std::optional<AccLogHeader> ReadHead(std::span<const std::uint8_t> log) {
+std::optional<GSensorLogHeader> ReadHead(std::span<const std::uint8_t> log) {
     if (log.size() < kHeadBytes) return std::nullopt;
     ByteReader in(log);
-    AccLogHeader head;
+    GSensorLogHeader head;
     in.Skip(4);
     in.ReadU32Le(head.time);
     in.ReadI32Le(head.longitude);
@@ -43,14 +43,14 @@ std::optional<AccLogHeader> ReadHead(std::span<const std::uint8_t> log) {
 
 // The samples are in g when the divisor is the full-scale count of the sensor range: a signed 16-bit
 // range spread over ±scale g. A scale of 0 has no such count and keeps the raw values.
-bool WritesInG(const AccLogHeader& head) {
+bool WritesInG(const GSensorLogHeader& head) {
     if (head.scale == 0) return false;
     return head.countsPerG == (65536 / head.scale) / 2;
 }
 
 }  // namespace
 
-std::optional<std::string> AccLogCsvFileName(std::span<const std::uint8_t> log) {
+std::optional<std::string> GSensorLogCsvFileName(std::span<const std::uint8_t> log) {
     const auto head = ReadHead(log);
     if (!head) return std::nullopt;
     const PackedDateTime time = PackedDateTime::Decode(head->time);
@@ -60,7 +60,7 @@ std::optional<std::string> AccLogCsvFileName(std::span<const std::uint8_t> log) 
     return name;
 }
 
-bool WriteAccLogCsv(std::span<const std::uint8_t> log, CsvOutput& output) {
+bool WriteGSensorLogCsv(std::span<const std::uint8_t> log, CsvOutput& output) {
     const auto head = ReadHead(log);
     if (!head) return false;
     std::string line;
@@ -93,12 +93,12 @@ bool WriteAccLogCsv(std::span<const std::uint8_t> log, CsvOutput& output) {
     return true;
 }
 
-bool SaveAccLogCsv(const std::filesystem::path& folder, std::span<const std::uint8_t> log) {
-    const auto name = AccLogCsvFileName(log);
+bool SaveGSensorLogCsv(const std::filesystem::path& folder, std::span<const std::uint8_t> log) {
+    const auto name = GSensorLogCsvFileName(log);
     if (!name) return false;
     auto output = FileCsvOutput::Create(folder / *name);
     if (!output) return false;
-    return WriteAccLogCsv(log, **output);
+    return WriteGSensorLogCsv(log, **output);
 }
 
-}  // namespace zomera::pages
+}  // namespace zomera::logs

@@ -9,21 +9,21 @@
 
 #include "core/common/csv_output.h"
 
-namespace zomera::pages {
+namespace zomera::logs {
 
 // `log` is the L bytes the watch announced for the log (never more than were received). A log shorter
 // than its 32-byte head gives no file.
 
 // "TDW-Kast_ACC_YYYYMMDD_hhmmss.csv" from the head's time.
-std::optional<std::string> AccLogCsvFileName(std::span<const std::uint8_t> log);
+std::optional<std::string> GSensorLogCsvFileName(std::span<const std::uint8_t> log);
 
 // Writes the head line and one line per sample, in g when the head's counts per g match its scale and as
 // raw values otherwise. Only samples wholly inside the log are written, whatever the head's count says.
 // A failed write closes the output; false then, or when the log is too short.
-bool WriteAccLogCsv(std::span<const std::uint8_t> log, CsvOutput& output);
+bool WriteGSensorLogCsv(std::span<const std::uint8_t> log, CsvOutput& output);
 
 // Creates the file in `folder` (replacing one of that name) and writes it; false when nothing or not
 // everything could be written.
-bool SaveAccLogCsv(const std::filesystem::path& folder, std::span<const std::uint8_t> log);
+bool SaveGSensorLogCsv(const std::filesystem::path& folder, std::span<const std::uint8_t> log);
 
-}  // namespace zomera::pages
+}  // namespace zomera::logs

@@ -14,7 +14,7 @@
 #include "core/common/byte_reader.h"
 #include "core/common/line_format.h"
 
-namespace zomera::pages {
+namespace zomera::logs {
 namespace {
 
 constexpr int kFileLines = 68;
@@ -303,4 +303,4 @@ Result<SwingParameterBlock> LoadSwingParameterFile(const std::filesystem::path& 
     return SwingParameterBlock::FromParameterText(contents);
 }
 
-}  // namespace zomera::pages
+}  // namespace zomera::logs

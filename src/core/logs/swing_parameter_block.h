@@ -11,7 +11,7 @@
 
 #include "core/common/result.h"
 
-namespace zomera::pages {
+namespace zomera::logs {
 
 constexpr std::size_t kSwingParameterBytes = 114;
 
@@ -56,4 +56,4 @@ struct SwingParameterBlock {
 // Reads a parameter text file and parses it; an error only when the file cannot be read.
 Result<SwingParameterBlock> LoadSwingParameterFile(const std::filesystem::path& path);
 
-}  // namespace zomera::pages
+}  // namespace zomera::logs

@@ -13,7 +13,7 @@ constexpr std::string_view kMarkerLine = "\"LUMOBAND_2\"\n";
 constexpr std::string_view kShortPlayPreamble = "\"\",\"\"\n\"GPS\"\n";
 constexpr std::string_view kGpsHeader =
     "\"date\",\"time\",\"lon\",\"lat\",\"sats\",\"fix type\",\"fix mode\",\"gcid\",\"cid\",\"hole\"\n";
-constexpr std::string_view kAccHeader = "\"ACC\"\n\"date\",\"time\"\n";
+constexpr std::string_view kGSensorHeader = "\"ACC\"\n\"date\",\"time\"\n";
 constexpr std::string_view kMarkHeader =
     "\"MRK\"\n\"GCID\",\"Golf Course name\",\"CID\",\"Course name\",\"Hole No\",\"Date\",\"time\","
     "\"Shot (s) or Putt (p)\",\"Additional No\",\"Longitude\",\"Latitude\"\n";
@@ -24,7 +24,7 @@ constexpr std::string_view kSwingHeader =
 constexpr std::size_t kStartTimeOffset = 264;
 constexpr std::size_t kPreambleBytes = kStartTimeOffset + 4;
 // The model whose watches record no usable G-sensor events.
-constexpr std::uint16_t kModelWithoutAccSection = 1;
+constexpr std::uint16_t kModelWithoutGSensorSection = 1;
 
 int NameLength(std::string_view name) {
     return static_cast<int>(name.size());
@@ -105,24 +105,24 @@ bool PlayCsvWriter::WriteGpsSection(std::span<const std::uint8_t> play, std::uin
         // Marks and G-sensor events are only noted here, whatever their time holds; their own sections
         // write them.
         if (entry.IsMark()) flags_.foundMarks = true;
-        if (entry.IsAccEvent()) flags_.foundAccEvents = true;
+        if (entry.IsGSensorEvent()) flags_.foundGSensorEvents = true;
         return true;
     });
     return ok;
 }
 
-bool PlayCsvWriter::WriteAccSection(std::span<const std::uint8_t> play, std::uint32_t byteCount) {
-    if (modelIndex_ == kModelWithoutAccSection) return false;
-    if (!flags_.accHeaderWritten) {
-        flags_.accHeaderWritten = true;
-        if (!WriteCsvLine(kAccHeader)) {
+bool PlayCsvWriter::WriteGSensorSection(std::span<const std::uint8_t> play, std::uint32_t byteCount) {
+    if (modelIndex_ == kModelWithoutGSensorSection) return false;
+    if (!flags_.gSensorHeaderWritten) {
+        flags_.gSensorHeaderWritten = true;
+        if (!WriteCsvLine(kGSensorHeader)) {
             output_->Close();
             return false;
         }
     }
     bool ok = true;
     ScanPlayEntries(play, byteCount, [&](const PlayEntry& entry) {
-        if (!entry.IsAccEvent() || IsEmptyTime(entry.time)) return true;
+        if (!entry.IsGSensorEvent() || IsEmptyTime(entry.time)) return true;
         const PackedDateTime time = PackedDateTime::Decode(entry.time);
         line_.clear();
         AppendFormat(line_, "\"%04d/%02d/%02d\",\"%02d:%02d:%02d\"\n", time.year, time.month, time.day, time.hour,
@@ -190,7 +190,7 @@ bool PlayCsvWriter::WritePlay(std::uint32_t playIndex, std::span<const std::uint
     WriteGpsSection(play, byteCount);
     // The G-sensor writer's false for a model without that section is no write failure; the output's
     // state says whether everything reached the file.
-    if (flags_.foundAccEvents) WriteAccSection(play, byteCount);
+    if (flags_.foundGSensorEvents) WriteGSensorSection(play, byteCount);
     if (flags_.foundMarks) WriteMarkSection(play, byteCount);
     return output_->IsOpen();
 }

@@ -16,9 +16,9 @@ namespace zomera::playdata {
 // The header and found flags of the play being written; all are cleared at the start of every play.
 struct PlaySectionFlags {
     bool gpsHeaderWritten = false;
-    bool accHeaderWritten = false;
+    bool gSensorHeaderWritten = false;
     bool markHeaderWritten = false;
-    bool foundAccEvents = false;
+    bool foundGSensorEvents = false;
     bool foundMarks = false;
 };
 
@@ -45,7 +45,7 @@ class PlayCsvWriter {
     const PlaySectionFlags& Flags() const { return flags_; }
 
     bool WriteGpsSection(std::span<const std::uint8_t> play, std::uint32_t byteCount);
-    bool WriteAccSection(std::span<const std::uint8_t> play, std::uint32_t byteCount);
+    bool WriteGSensorSection(std::span<const std::uint8_t> play, std::uint32_t byteCount);
     bool WriteMarkSection(std::span<const std::uint8_t> play, std::uint32_t byteCount);
     void WriteSwingSection(std::span<const std::uint8_t> swings, std::uint32_t byteCount);
 

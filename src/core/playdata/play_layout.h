@@ -57,7 +57,7 @@ struct PlayEntry {
     unsigned Satellites() const { return gpsState >> 4; }
     bool IsTrackPoint() const { return (flags & 0x03u) == 0; }
     bool IsMark() const { return (flags & 0x03u) == 0x01u; }
-    bool IsAccEvent() const { return (flags & 0x02u) != 0; }
+    bool IsGSensorEvent() const { return (flags & 0x02u) != 0; }
     bool IsPutt() const { return (flags & 0x04u) != 0; }
     // A track point the GPS section writes: a time, and a fix mode of 2 or 3 (0 and 1 carry no position
     // worth a row).

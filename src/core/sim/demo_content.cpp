@@ -12,8 +12,8 @@ namespace {
 
 // Settings that tell a swing from walking: a second and a half of stillness at the address, a trigger of
 // three samples above 9 g² on the weighted axes, and thresholds that grow with the step rate.
-pages::SwingParameterBlock DemoSwingParameters() {
-    pages::SwingParameterBlock block;
+logs::SwingParameterBlock DemoSwingParameters() {
+    logs::SwingParameterBlock block;
     block.addressVibrae = 1500;
     block.swingWait = 3000;
     block.tbDuration = 200;
@@ -50,8 +50,8 @@ WatchContent DemoContent() {
     content.plays.push_back(std::move(eighteen.play));
     content.plays.push_back(NineHoleRound().play);
     // The swings at the first tee and at the last hole, the second one harder and on the wider range.
-    content.accLogs.push_back(DemoAccLog(eighteen.accEvents.front(), {4, 300, 1.0, 0x5A0E'ACC1}, "acc/0.bin"));
-    content.accLogs.push_back(DemoAccLog(eighteen.accEvents.back(), {8, 260, 1.6, 0x5A0E'ACC2}, "acc/1.bin"));
+    content.gSensorLogs.push_back(DemoGSensorLog(eighteen.gSensorEvents.front(), {4, 300, 1.0, 0x5A0E'ACC1}, "acc/0.bin"));
+    content.gSensorLogs.push_back(DemoGSensorLog(eighteen.gSensorEvents.back(), {8, 260, 1.6, 0x5A0E'ACC2}, "acc/1.bin"));
     content.swing = DemoSwingRecords();
     content.params = DemoSwingParameters().ToBytes();
     return content;

@@ -34,7 +34,7 @@ constexpr std::uint8_t kWestCourse = 2;
 constexpr std::uint8_t kSouthCourse = 3;
 
 constexpr std::uint8_t kShotFlags = 0x01;
-constexpr std::uint8_t kAccEventFlags = 0x02;
+constexpr std::uint8_t kGSensorEventFlags = 0x02;
 constexpr std::uint8_t kPuttFlags = 0x05;
 
 constexpr int kTrackInterval = 5;      // seconds between track points
@@ -158,8 +158,8 @@ class RoundWalker {
     }
 
     void Mark(std::uint8_t flags, std::uint8_t stroke) { Add(flags, stroke, 1.0); }
-    DemoAccEvent AccEvent(std::uint8_t stroke) {
-        const playdata::PlayEntry entry = Add(kAccEventFlags, stroke, 1.0);
+    DemoGSensorEvent GSensorEvent(std::uint8_t stroke) {
+        const playdata::PlayEntry entry = Add(kGSensorEventFlags, stroke, 1.0);
         return {entry.time,    kLongitudeBase + entry.longitudeOffset,      kLatitudeBase + entry.latitudeOffset,
                 kGolfCourseId, static_cast<std::uint8_t>(entry.CourseId()), static_cast<std::uint8_t>(entry.Hole())};
     }
@@ -225,7 +225,7 @@ class RoundWalker {
 };
 
 void PlayHole(RoundWalker& walker, DemoRandom& random, const HoleLayout& layout, std::uint8_t courseId,
-              std::uint8_t hole, bool swingEvent, std::vector<DemoAccEvent>& events) {
+              std::uint8_t hole, bool swingEvent, std::vector<DemoGSensorEvent>& events) {
     walker.SetHole(courseId, hole);
     walker.WalkTo(layout.tee, kWalkSpeed);
     walker.Stay(random.Range(150, 330));  // the group ahead clears the fairway
@@ -233,7 +233,7 @@ void PlayHole(RoundWalker& walker, DemoRandom& random, const HoleLayout& layout,
     while (Distance(walker.Position(), layout.green) > kGreenRadius) {
         ++stroke;
         walker.Stay(random.Range(20, 45));  // choosing a club, a practice swing, the address
-        if (swingEvent && stroke == 1) events.push_back(walker.AccEvent(stroke));
+        if (swingEvent && stroke == 1) events.push_back(walker.GSensorEvent(stroke));
         walker.Mark(kShotFlags, stroke);
         walker.WalkTo(NextLie(walker.Position(), layout.green, stroke, random), kWalkSpeed);
     }
@@ -283,7 +283,7 @@ DemoRound PlayRound(const RoundPlan& plan) {
         }
         for (const HoleLayout& layout : plan.halves[half].holes) {
             const bool swingEvent = std::ranges::find(plan.swingEventHoles, hole) != plan.swingEventHoles.end();
-            PlayHole(walker, random, layout, plan.halves[half].courseId, hole, swingEvent, round.accEvents);
+            PlayHole(walker, random, layout, plan.halves[half].courseId, hole, swingEvent, round.gSensorEvents);
             ++hole;
         }
     }

@@ -9,7 +9,7 @@
 namespace zomera::sim {
 
 // Where and when the watch noted a G-sensor event during a demo round; positions in 1/600000 degree.
-struct DemoAccEvent {
+struct DemoGSensorEvent {
     std::uint32_t time = 0;
     std::int32_t longitude = 0;
     std::int32_t latitude = 0;
@@ -20,7 +20,7 @@ struct DemoAccEvent {
 
 struct DemoRound {
     RecordedLog play;
-    std::vector<DemoAccEvent> accEvents;
+    std::vector<DemoGSensorEvent> gSensorEvents;
 };
 
 // 18 holes over the east and west courses with a lunch break between the halves, about four and a half hours.

@@ -30,8 +30,8 @@ constexpr Club kPracticeSession[] = {
 
 constexpr int kSampleRate = 100;          // samples per second
 constexpr std::uint16_t kTimeZone = 540;  // minutes east of UTC, Japan
-constexpr std::size_t kAccHeadBytes = 32;
-constexpr std::size_t kAccSampleBytes = 8;
+constexpr std::size_t kGSensorHeadBytes = 32;
+constexpr std::size_t kGSensorSampleBytes = 8;
 
 // The watch on the lead wrist during a swing, in g: still at the address, turning through the backswing, a
 // burst of centripetal acceleration through impact, then the finish. `dynamic` marks the frames whose size
@@ -96,11 +96,11 @@ std::vector<std::uint8_t> DemoSwingRecords() {
     return records;
 }
 
-RecordedLog DemoAccLog(const DemoAccEvent& event, const AccLogShape& shape, const std::filesystem::path& file) {
+RecordedLog DemoGSensorLog(const DemoGSensorEvent& event, const GSensorLogShape& shape, const std::filesystem::path& file) {
     DemoRandom random(shape.seed);
     // Full scale is 2^15 counts, so a g is half of 65536 / scale counts.
     const int countsPerG = 65536 / shape.scale / 2;
-    std::vector<std::uint8_t> bytes(kAccHeadBytes + kAccSampleBytes * shape.samples, 0);
+    std::vector<std::uint8_t> bytes(kGSensorHeadBytes + kGSensorSampleBytes * shape.samples, 0);
     StoreU32Le(bytes, 4, event.time);
     StoreU32Le(bytes, 8, static_cast<std::uint32_t>(event.longitude));
     StoreU32Le(bytes, 12, static_cast<std::uint32_t>(event.latitude));
@@ -114,7 +114,7 @@ RecordedLog DemoAccLog(const DemoAccEvent& event, const AccLogShape& shape, cons
     bytes[27] = kSampleRate;  // a spare head byte; the demo watch keeps its sample rate there
     for (std::size_t k = 0; k < shape.samples; ++k) {
         const SwingFrame g = SwingAt(static_cast<double>(k) / kSampleRate, shape.power);
-        const std::size_t offset = kAccHeadBytes + kAccSampleBytes * k;
+        const std::size_t offset = kGSensorHeadBytes + kGSensorSampleBytes * k;
         StoreU16Le(bytes, offset, static_cast<std::uint16_t>(Counts(g.x, countsPerG, random)));
         StoreU16Le(bytes, offset + 2, static_cast<std::uint16_t>(Counts(g.y, countsPerG, random)));
         StoreU16Le(bytes, offset + 4, static_cast<std::uint16_t>(Counts(g.z, countsPerG, random)));

@@ -13,7 +13,7 @@ namespace zomera::sim {
 // The swing download: 256-byte records from driver to sand wedge, an evening at the driving range.
 std::vector<std::uint8_t> DemoSwingRecords();
 
-struct AccLogShape {
+struct GSensorLogShape {
     std::uint8_t scale = 4;  // sensor range in g
     std::uint16_t samples = 300;
     double power = 1.0;  // how hard the swing is; 1 peaks near 3.6 g
@@ -21,6 +21,6 @@ struct AccLogShape {
 };
 
 // A G-sensor log of the swing the watch noted at `event`, sampled 100 times a second.
-RecordedLog DemoAccLog(const DemoAccEvent& event, const AccLogShape& shape, const std::filesystem::path& file);
+RecordedLog DemoGSensorLog(const DemoGSensorEvent& event, const GSensorLogShape& shape, const std::filesystem::path& file);
 
 }  // namespace zomera::sim

@@ -73,11 +73,11 @@ void SimulatedWatch::OnOpening(std::uint8_t command, std::uint32_t index, std::u
             selected = LogAt(content_.plays, index);
             break;
         case 6:
-            list = LogList(content_.accLogs);
-            answer = static_cast<std::uint32_t>(content_.accLogs.size());
+            list = LogList(content_.gSensorLogs);
+            answer = static_cast<std::uint32_t>(content_.gSensorLogs.size());
             break;
         case 7:
-            selected = LogAt(content_.accLogs, index);
+            selected = LogAt(content_.gSensorLogs, index);
             break;
         case 8:
         case 9:
@@ -181,7 +181,7 @@ void SimulatedWatch::OnBlock(std::uint8_t command, std::uint32_t index, std::spa
 
 void SimulatedWatch::FinishErase(std::uint8_t command) {
     erasePolls_.erase(command);
-    (command == 8 ? content_.plays : content_.accLogs).clear();
+    (command == 8 ? content_.plays : content_.gSensorLogs).clear();
 }
 
 }  // namespace zomera::sim

@@ -94,7 +94,7 @@ Result<WatchContent> ParseContent(const json& root, const std::filesystem::path&
             content.firmwareVersion[i] = value[i].get<std::uint8_t>();
         }
     }
-    for (const auto& [key, target] : {std::pair{"plays", &content.plays}, std::pair{"acc_logs", &content.accLogs}}) {
+    for (const auto& [key, target] : {std::pair{"plays", &content.plays}, std::pair{"acc_logs", &content.gSensorLogs}}) {
         if (!root.contains(key)) continue;
         auto logs = LoadLogs(root[key], folder, key);
         if (!logs) return logs.error();
@@ -147,10 +147,10 @@ Status SaveWatchContent(const WatchContent& content, const std::filesystem::path
         {"report_length", content.reportLength},
         {"firmware_version", {content.firmwareVersion[0], content.firmwareVersion[1], content.firmwareVersion[2]}},
         {"plays", SaveLogs(content.plays)},
-        {"acc_logs", SaveLogs(content.accLogs)},
+        {"acc_logs", SaveLogs(content.gSensorLogs)},
         {"params", "params.bin"},
     };
-    for (const auto* logs : {&content.plays, &content.accLogs})
+    for (const auto* logs : {&content.plays, &content.gSensorLogs})
         for (const auto& log : *logs)
             if (Status written = WriteContentFile(folder / log.file, log.data); !written) return written;
     if (content.swing) {

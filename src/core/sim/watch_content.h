@@ -27,7 +27,7 @@ struct WatchContent {
     std::size_t reportLength = kDefaultReportLength;
     std::array<std::uint8_t, 3> firmwareVersion{1, 0, 0};  // major, minor, build
     std::vector<RecordedLog> plays;                  // commands 4 and 5: the play data import and the GPS log page
-    std::vector<RecordedLog> accLogs;                // commands 6 and 7
+    std::vector<RecordedLog> gSensorLogs;                // commands 6 and 7
     std::optional<std::vector<std::uint8_t>> swing;  // command 19; none: command 18 answers 0
     std::optional<std::uint32_t> swingCount;         // command 18; default: whole 256-byte records in swing
     std::optional<std::vector<std::uint8_t>> dump;   // command 21; none: command 20 answers 0

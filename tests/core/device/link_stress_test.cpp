@@ -43,7 +43,9 @@ TEST(LinkStress, RemovalsRaceTransfersWithoutHarm) {
             std::vector<std::uint8_t> received(std::size_t{blocks} * 512);
             BlockLoop loop;
             loop.attemptsPerBlock = 2;
-            loop.beforeBlock = [](std::uint32_t) { return g_connected.load() == 1; };
+            loop.beforeBlock = [](std::uint32_t) {
+                return g_connected.load() == 1 ? Status{} : Status{Error{ErrorKind::Removed, "removed"}};
+            };
             if (DownloadBlocks(link, received, blocks, loop).ok()) {
                 ++completeDownloads;
                 if (!std::equal(play.begin(), play.end(), received.begin())) ++corruptDownloads;

@@ -9,7 +9,7 @@
 namespace zomera::pages {
 namespace {
 
-struct AccHead {
+struct GSensorHead {
     std::uint32_t time = 0;
     std::int32_t longitude = 0;
     std::int32_t latitude = 0;
@@ -26,7 +26,7 @@ void Put(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t val
     for (int i = 0; i < size; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-std::vector<std::uint8_t> AccLog(const AccHead& head, const std::vector<std::array<std::int16_t, 3>>& samples) {
+std::vector<std::uint8_t> GSensorLog(const GSensorHead& head, const std::vector<std::array<std::int16_t, 3>>& samples) {
     std::vector<std::uint8_t> log(32 + 8 * samples.size(), 0xEE);
     Put(log, 4, head.time, 4);
     Put(log, 8, static_cast<std::uint32_t>(head.longitude), 4);
@@ -46,17 +46,17 @@ std::vector<std::uint8_t> AccLog(const AccHead& head, const std::vector<std::arr
 
 std::string Written(const std::vector<std::uint8_t>& log) {
     test::CaptureCsvOutput output;
-    EXPECT_TRUE(WriteAccLogCsv(log, output));
+    EXPECT_TRUE(WriteGSensorLogCsv(log, output));
     return output.Text();
 }
 
-TEST(AccLogCsv, HeadLine) {
-    const AccHead head{0, -83700000, 21300000, 1234, 3, 18, 0xFFC4, 0, 8192, 4};
-    EXPECT_EQ(Written(AccLog(head, {})),
+TEST(GSensorLogCsv, HeadLine) {
+    const GSensorHead head{0, -83700000, 21300000, 1234, 3, 18, 0xFFC4, 0, 8192, 4};
+    EXPECT_EQ(Written(GSensorLog(head, {})),
               "lon:-139.500000, lat:35.500000, gcid:1234, cid:3, hole:18, scale:4, time_zone:65476, samples:0\n");
 }
 
-TEST(AccLogCsv, UnitChoice) {
+TEST(GSensorLogCsv, UnitChoice) {
     struct Row {
         const char* name;
         std::uint8_t scale;
@@ -75,45 +75,45 @@ TEST(AccLogCsv, UnitChoice) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        AccHead head;
+        GSensorHead head;
         head.scale = row.scale;
         head.countsPerG = row.countsPerG;
         head.samples = 1;
-        const std::string text = Written(AccLog(head, {row.sample}));
+        const std::string text = Written(GSensorLog(head, {row.sample}));
         EXPECT_EQ(text.substr(text.find('\n') + 1), row.line);
     }
 }
 
-TEST(AccLogCsv, OnlySamplesInsideTheLogAreWritten) {
-    AccHead head;
+TEST(GSensorLogCsv, OnlySamplesInsideTheLogAreWritten) {
+    GSensorHead head;
     head.samples = 1000;
-    auto log = AccLog(head, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    auto log = GSensorLog(head, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
     log.resize(log.size() - 1);  // the third sample lacks a byte
     test::CaptureCsvOutput output;
-    EXPECT_TRUE(WriteAccLogCsv(log, output));
+    EXPECT_TRUE(WriteGSensorLogCsv(log, output));
     ASSERT_EQ(output.Writes().size(), 3u);
     EXPECT_EQ(output.Writes()[2], "4,5,6\n");
 }
 
-TEST(AccLogCsv, ShortLogOrFailedWriteEndsTheFile) {
-    EXPECT_EQ(AccLogCsvFileName(std::vector<std::uint8_t>(31, 0)), std::nullopt);
+TEST(GSensorLogCsv, ShortLogOrFailedWriteEndsTheFile) {
+    EXPECT_EQ(GSensorLogCsvFileName(std::vector<std::uint8_t>(31, 0)), std::nullopt);
     test::CaptureCsvOutput untouched;
-    EXPECT_FALSE(WriteAccLogCsv(std::vector<std::uint8_t>(31, 0), untouched));
+    EXPECT_FALSE(WriteGSensorLogCsv(std::vector<std::uint8_t>(31, 0), untouched));
     EXPECT_EQ(untouched.Attempts(), 0);
 
-    AccHead head;
+    GSensorHead head;
     head.samples = 3;
     test::CaptureCsvOutput failing(2);
-    EXPECT_FALSE(WriteAccLogCsv(AccLog(head, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}), failing));
+    EXPECT_FALSE(WriteGSensorLogCsv(GSensorLog(head, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}), failing));
     EXPECT_FALSE(failing.IsOpen());
     EXPECT_EQ(failing.Attempts(), 2);
 }
 
-TEST(AccLogCsv, SavesIntoTheFolderUnderTheHeadsTime) {
+TEST(GSensorLogCsv, SavesIntoTheFolderUnderTheHeadsTime) {
     test::TempDir dir;
-    AccHead head;
+    GSensorHead head;
     head.time = test::PackTime(2017, 4, 5, 10, 20, 30);
-    ASSERT_TRUE(SaveAccLogCsv(dir.path(), AccLog(head, {})));
+    ASSERT_TRUE(SaveGSensorLogCsv(dir.path(), GSensorLog(head, {})));
     EXPECT_EQ(test::ReadFileText(dir / "TDW-Kast_ACC_20170405_102030.csv"),
               "lon:0.000000, lat:0.000000, gcid:0, cid:0, hole:0, scale:0, time_zone:0, samples:0\n");
 }

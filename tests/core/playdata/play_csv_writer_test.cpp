@@ -12,7 +12,7 @@
 namespace zomera::playdata {
 namespace {
 
-using test::kAccEvent;
+using test::kGSensorEvent;
 using test::kPuttMark;
 using test::kShotMark;
 using test::kTrackPoint;
@@ -22,7 +22,7 @@ using test::PlayEntryFields;
 
 constexpr std::string_view kGpsHeader =
     "\"date\",\"time\",\"lon\",\"lat\",\"sats\",\"fix type\",\"fix mode\",\"gcid\",\"cid\",\"hole\"\n";
-constexpr std::string_view kAccHeader = "\"ACC\"\n\"date\",\"time\"\n";
+constexpr std::string_view kGSensorHeader = "\"ACC\"\n\"date\",\"time\"\n";
 constexpr std::string_view kMarkHeader =
     "\"MRK\"\n\"GCID\",\"Golf Course name\",\"CID\",\"Course name\",\"Hole No\",\"Date\",\"time\","
     "\"Shot (s) or Putt (p)\",\"Additional No\",\"Longitude\",\"Latitude\"\n";
@@ -87,7 +87,7 @@ PlayBuilder ExamplePlay() {
     putt.flags = kPuttMark;
     putt.additionalNumber = 1;
     play.Entry(256, 2, putt);
-    play.Entry(256, 3, Flagged(PackTime(2017, 4, 5, 9, 32, 5), kAccEvent));
+    play.Entry(256, 3, Flagged(PackTime(2017, 4, 5, 9, 32, 5), kGSensorEvent));
     return play;
 }
 
@@ -109,7 +109,7 @@ TEST(PlayCsvWriter, WritesAWholeFileLineByLine) {
         "\"20170405_093012\",\"Green Hills\"\n\"GPS\"\n",
         std::string(kGpsHeader),
         "\"2017-04-05\",\"09:30:12\",\"139.801000\",\"35.499000\",\"9\",\"3\",\"3\",\"1234\",\"1\",\"7\"\n",
-        std::string(kAccHeader),
+        std::string(kGSensorHeader),
         "\"2017/04/05\",\"09:32:05\"\n",
         std::string(kMarkHeader),
         "\"1234\",\"Green Hills\",\"2\",\"West\",\"7\",\"2017-04-05\",\"09:31:00\",\"s\",\"3\",\"139.800000\","
@@ -164,7 +164,7 @@ TEST(PlayCsvWriter, EntryKindsGoToTheirSections) {
     struct Row {
         const char* name;
         std::uint8_t flags;
-        bool gpsRow, accRow, markRow;
+        bool gpsRow, gSensorRow, markRow;
     };
     const Row rows[] = {
         {"track point", 0x00, true, false, false},
@@ -179,8 +179,8 @@ TEST(PlayCsvWriter, EntryKindsGoToTheirSections) {
         SCOPED_TRACE(row.name);
         const std::string text = PlayText(PlayBuilder().Entry(256, 0, Flagged(kStart, row.flags)).Bytes());
         EXPECT_EQ(GpsRows(text).find("09:30:12") != std::string::npos, row.gpsRow);
-        EXPECT_EQ(text.find("\"2017/04/05\",\"09:30:12\"") != std::string::npos, row.accRow);
-        EXPECT_EQ(text.find(kAccHeader) != std::string::npos, row.accRow);
+        EXPECT_EQ(text.find("\"2017/04/05\",\"09:30:12\"") != std::string::npos, row.gSensorRow);
+        EXPECT_EQ(text.find(kGSensorHeader) != std::string::npos, row.gSensorRow);
         EXPECT_EQ(text.find(kMarkHeader) != std::string::npos, row.markRow);
         EXPECT_EQ(text.find("\"2017-04-05\",\"09:30:12\",\"") != std::string::npos, row.markRow || row.gpsRow);
     }
@@ -260,10 +260,10 @@ TEST(PlayCsvWriter, CourseIdZeroNamesTheGolfCourseTwice) {
     EXPECT_NE(text.find("\"0\",\"Golf\",\"0\",\"Golf\",\"0\",\"2017-04-05\""), std::string::npos) << text;
 }
 
-TEST(PlayCsvWriter, ModelIndexOneGetsNoAccSection) {
-    const auto play = PlayBuilder().Entry(256, 0, Flagged(kStart, kAccEvent)).Bytes();
+TEST(PlayCsvWriter, ModelIndexOneGetsNoGSensorSection) {
+    const auto play = PlayBuilder().Entry(256, 0, Flagged(kStart, kGSensorEvent)).Bytes();
     EXPECT_EQ(PlayText(play, 1).find("ACC"), std::string::npos);
-    EXPECT_NE(PlayText(play, 2).find(kAccHeader), std::string::npos);
+    EXPECT_NE(PlayText(play, 2).find(kGSensorHeader), std::string::npos);
 }
 
 TEST(PlayCsvWriter, GpsPreamble) {

@@ -47,7 +47,7 @@ TEST(PlayEntry, SplitsItsBitFields) {
     EXPECT_EQ(entry.FixMode(), 3u);
     EXPECT_EQ(entry.Satellites(), 9u);
     EXPECT_TRUE(entry.IsPutt());
-    EXPECT_TRUE(entry.IsAccEvent());
+    EXPECT_TRUE(entry.IsGSensorEvent());
     EXPECT_FALSE(entry.IsMark());
 }
 

@@ -34,7 +34,7 @@ std::vector<std::uint8_t> SamplePlay() {
         .Entry(256, 3, Entry(test::kShotMark, 7, 2))       // entry 2 stays empty and is passed over
         .Entry(256, 4, Entry(test::kShotMark, 7, 3))
         .Entry(256, 5, Entry(test::kPuttMark, 7, 4))
-        .Entry(256, 6, Entry(test::kShotMark | test::kAccEvent, 7, 9))  // a G-sensor event, not a mark
+        .Entry(256, 6, Entry(test::kShotMark | test::kGSensorEvent, 7, 9))  // a G-sensor event, not a mark
         .Entry(256, 7, Entry(test::kTrackPoint, 8, 0, 2))
         .Entry(256, 8, Entry(test::kShotMark, 8, 6));
     return play.Bytes();

@@ -181,10 +181,10 @@ TEST(DemoContent, IsTheSameOnEveryCallAndSmall) {
         EXPECT_EQ(first.plays[i].data, second.plays[i].data);
         bytes += first.plays[i].data.size();
     }
-    ASSERT_EQ(first.accLogs.size(), second.accLogs.size());
-    for (std::size_t i = 0; i < first.accLogs.size(); ++i) {
-        EXPECT_EQ(first.accLogs[i].data, second.accLogs[i].data);
-        bytes += first.accLogs[i].data.size();
+    ASSERT_EQ(first.gSensorLogs.size(), second.gSensorLogs.size());
+    for (std::size_t i = 0; i < first.gSensorLogs.size(); ++i) {
+        EXPECT_EQ(first.gSensorLogs[i].data, second.gSensorLogs[i].data);
+        bytes += first.gSensorLogs[i].data.size();
     }
     ASSERT_TRUE(first.swing);
     EXPECT_EQ(first.swing, second.swing);
@@ -236,7 +236,7 @@ TEST(DemoContent, SwingRecordsCoverSeveralClubsWithPlausibleFigures) {
 
 TEST(DemoContent, GSensorLogsAreSwingsAtEventsOfTheRound) {
     const WatchContent content = DemoContent();
-    ASSERT_EQ(content.accLogs.size(), 2u);
+    ASSERT_EQ(content.gSensorLogs.size(), 2u);
     std::set<std::string> eventFiles;  // the file names the events of the 18-hole play would give
     for (const Row& row : WritePlayCsv(content.plays[0], 0).acc) {
         std::string name = "TDW-Kast_ACC_" + row[0] + "_" + row[1] + ".csv";
@@ -244,13 +244,13 @@ TEST(DemoContent, GSensorLogsAreSwingsAtEventsOfTheRound) {
         std::erase(name, ':');
         eventFiles.insert(name);
     }
-    for (const RecordedLog& log : content.accLogs) {
-        const auto name = pages::AccLogCsvFileName(log.data);
+    for (const RecordedLog& log : content.gSensorLogs) {
+        const auto name = logs::GSensorLogCsvFileName(log.data);
         ASSERT_TRUE(name);
         SCOPED_TRACE(*name);
         EXPECT_TRUE(eventFiles.contains(*name));
         test::CaptureCsvOutput output;
-        ASSERT_TRUE(pages::WriteAccLogCsv(log.data, output));
+        ASSERT_TRUE(logs::WriteGSensorLogCsv(log.data, output));
         const auto lines = Lines(output.Text());
         const std::size_t samples = (log.data.size() - 32) / 8;
         ASSERT_EQ(lines.size(), 1 + samples);

@@ -62,7 +62,7 @@ TEST(SimulatedWatch, ServesListsAndLogsPaddedWithZeros) {
 
 TEST(SimulatedWatch, EraseReportsProgressThenEmptiesTheList) {
     auto content = SimLink::DefaultContent();
-    content.accLogs = {{1, {1}, {}}, {2, {2}, {}}};
+    content.gSensorLogs = {{1, {1}, {}}, {2, {2}, {}}};
     SimLink sim(content);
     ASSERT_TRUE(sim.link.Connect().ok());
     ASSERT_TRUE(sim.link.OpeningRequest(9, 0, std::nullopt).ok());

@@ -17,7 +17,7 @@ TEST(WatchContent, SavedFolderLoadsBackTheSameContent) {
     content.reportLength = 589;
     content.firmwareVersion = {2, 10, 0};
     content.plays = {{214472588, {1, 2, 3}, "plays/0.bin"}};
-    content.accLogs = {{5, std::vector<std::uint8_t>(40, 9), "acc/0.bin"}};
+    content.gSensorLogs = {{5, std::vector<std::uint8_t>(40, 9), "acc/0.bin"}};
     content.swing = std::vector<std::uint8_t>(512, 4);
     content.swingCount = 7;
     content.dump = std::vector<std::uint8_t>{8, 8};
@@ -32,7 +32,7 @@ TEST(WatchContent, SavedFolderLoadsBackTheSameContent) {
     ASSERT_EQ(loaded->plays.size(), 1u);
     EXPECT_EQ(loaded->plays[0].time, 214472588u);
     EXPECT_EQ(loaded->plays[0].data, content.plays[0].data);
-    EXPECT_EQ(loaded->accLogs[0].data, content.accLogs[0].data);
+    EXPECT_EQ(loaded->gSensorLogs[0].data, content.gSensorLogs[0].data);
     EXPECT_EQ(loaded->swing, content.swing);
     EXPECT_EQ(loaded->SwingCountAnswer(), 7u);
     EXPECT_EQ(loaded->dump, content.dump);

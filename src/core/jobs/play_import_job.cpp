@@ -1,0 +1,152 @@
+// The import: downloads in the watch's order, the CSV writer fed as plays arrive, the archive written last.
+#include "core/jobs/play_import_job.h"
+
+#include <optional>
+#include <string_view>
+
+#include "core/playdata/gpx_writer.h"
+#include "core/playdata/kml_writer.h"
+#include "core/playdata/play_csv_writer.h"
+#include "core/playdata/round_decoder.h"
+
+namespace zomera::jobs {
+namespace {
+
+constexpr const char* kSwingPart = "swing records";
+
+std::string PlayPart(std::uint32_t index) {
+    return "play " + std::to_string(std::uint64_t{index} + 1);
+}
+
+// Passes lines on to the file and counts the writes that failed: the swing writer reports none, and a failed
+// swing header leaves the file open, so only the count tells whether the section reached the file.
+class FailureCountingOutput final : public CsvOutput {
+  public:
+    explicit FailureCountingOutput(CsvOutput& file) : file_(file) {}
+    int Failures() const { return failures_; }
+
+  private:
+    bool WriteBytes(std::string_view bytes) override {
+        if (file_.Write(bytes)) return true;
+        ++failures_;
+        return false;
+    }
+    void Release() override { file_.Close(); }
+
+    CsvOutput& file_;
+    int failures_ = 0;
+};
+
+class PlayImport {
+  public:
+    PlayImport(device::DeviceLink& link, const PlayImportRequest& request, const PlayImportHooks& hooks)
+        : link_(link), request_(request), hooks_(hooks) {
+        report_.received = {link.Identity().modelIndex, static_cast<std::uint32_t>(link.PayloadSize()), {}, {}};
+    }
+
+    Result<PlayImportReport> WriteCsv(CsvOutput& file);
+    Result<PlayImportReport> WriteMapDocument(CsvOutput& file);
+
+  private:
+    const playdata::ReceivedPlay* ImportPlay(std::uint32_t index);
+    bool ImportSwingRecords();
+    void Drop(std::string part, Error reason);
+    void KeepArchive();
+
+    device::DeviceLink& link_;
+    const PlayImportRequest& request_;
+    const PlayImportHooks& hooks_;
+    PlayImportReport report_;
+};
+
+void PlayImport::Drop(std::string part, Error reason) {
+    report_.dropped.push_back({std::move(part), std::move(reason)});
+    if (hooks_.onDropped) hooks_.onDropped(report_.dropped.back());
+}
+
+const playdata::ReceivedPlay* PlayImport::ImportPlay(std::uint32_t index) {
+    const auto download = DownloadPlay(link_, index, request_.counts.plays, hooks_.control);
+    if (!download) {
+        Drop(PlayPart(index), download.error());
+        return nullptr;
+    }
+    const auto bytes = download->Bytes();
+    report_.received.plays.push_back({index, {download->byteCount, {bytes.begin(), bytes.end()}}});
+    return &report_.received.plays.back();
+}
+
+bool PlayImport::ImportSwingRecords() {
+    const auto download = DownloadSwingRecords(link_, hooks_.control);
+    if (!download) {
+        Drop(kSwingPart, download.error());
+        return false;
+    }
+    const auto bytes = download->Bytes();
+    report_.received.swing = playdata::ReceivedData{download->byteCount, {bytes.begin(), bytes.end()}};
+    return true;
+}
+
+void PlayImport::KeepArchive() {
+    if (request_.archiveRoot.empty()) return;
+    // The archive is a copy for later conversions; the file the user chose is the import's result.
+    auto folder = playdata::WritePlayArchive(request_.archiveRoot, request_.now, report_.received);
+    if (folder)
+        report_.archiveFolder = *folder;
+    else
+        report_.archiveWarning = "import archive not kept: " + folder.error().detail;
+}
+
+Result<PlayImportReport> PlayImport::WriteCsv(CsvOutput& file) {
+    FailureCountingOutput output(file);
+    auto created = playdata::PlayCsvWriter::Create(output, report_.received.modelIndex);
+    if (!created) return created.error();
+    playdata::PlayCsvWriter& writer = *created;
+    // A file without its byte order mark or marker line is no play data file: the run ends before any download.
+    if (!writer.WriteByteOrderMark())
+        return Error{ErrorKind::Io, "cannot write the byte order mark to " + request_.outputName};
+    if (!writer.WriteMarkerLine()) return Error{ErrorKind::Io, "cannot write the marker line to " + request_.outputName};
+    for (std::uint32_t play = 0; play < request_.counts.plays; ++play) {
+        const playdata::ReceivedPlay* received = ImportPlay(play);
+        if (!received) continue;
+        // Lines are numbered with the watch's play number + 1, so a dropped play leaves a gap.
+        if (!writer.WritePlay(play, received->data.Bytes(), received->data.byteCount))
+            Drop(PlayPart(play), {ErrorKind::Io, "not written: " + request_.outputName + " was closed after a failed write"});
+    }
+    if (request_.counts.swingRecords != 0 && ImportSwingRecords()) {
+        const bool wasOpen = output.IsOpen();
+        const int failures = output.Failures();
+        writer.WriteSwingSection(report_.received.swing->Bytes(), report_.received.swing->byteCount);
+        if (!wasOpen || output.Failures() != failures)
+            Drop(kSwingPart, {ErrorKind::Io, "not written whole to " + request_.outputName});
+    }
+    KeepArchive();
+    return std::move(report_);
+}
+
+Result<PlayImportReport> PlayImport::WriteMapDocument(CsvOutput& file) {
+    // The same downloads as for the CSV file; the document is written once every play has arrived.
+    for (std::uint32_t play = 0; play < request_.counts.plays; ++play) ImportPlay(play);
+    if (request_.counts.swingRecords != 0) ImportSwingRecords();
+    auto decoder = playdata::RoundDecoder::Create();
+    if (!decoder) return decoder.error();
+    std::vector<playdata::DecodedPlay> plays;
+    for (const playdata::ReceivedPlay& play : report_.received.plays)
+        plays.push_back(decoder->Decode(play.index, play.data.Bytes(), play.data.byteCount));
+    const std::string document = request_.format == ImportFormat::Gpx
+                                     ? playdata::GpxDocument(plays, playdata::CurrentUtcOffsetMinutes())
+                                     : playdata::KmlDocument(plays);
+    if (!file.Write(document)) Drop("every play", {ErrorKind::Io, "cannot write " + request_.outputName});
+    KeepArchive();
+    return std::move(report_);
+}
+
+}  // namespace
+
+Result<PlayImportReport> ImportPlays(device::DeviceLink& link, const PlayImportRequest& request, CsvOutput& file,
+                                     const PlayImportHooks& hooks) {
+    PlayImport import(link, request, hooks);
+    if (request.format == ImportFormat::Csv) return import.WriteCsv(file);
+    return import.WriteMapDocument(file);
+}
+
+}  // namespace zomera::jobs

@@ -1,0 +1,57 @@
+// The play data import: every recorded play and the swing records downloaded and written into one file (CSV, or
+// a GPX or KML map document), and what arrived kept as an import archive.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/common/csv_output.h"
+#include "core/common/local_time.h"
+#include "core/common/result.h"
+#include "core/device/device_link.h"
+#include "core/jobs/job_control.h"
+#include "core/jobs/play_jobs.h"
+#include "core/playdata/play_archive.h"
+
+namespace zomera::jobs {
+
+enum class ImportFormat { Csv, Gpx, Kml };
+
+struct PlayImportRequest {
+    PlayDataCounts counts;  // as the queries answered before the file was chosen
+    ImportFormat format = ImportFormat::Csv;
+    std::string outputName;             // the output file's name, for the reasons given
+    std::filesystem::path archiveRoot;  // where the archive folder goes; empty: no archive
+    LocalTime now;                      // names the archive folder
+};
+
+// A part of the import left out of the file: "play 2" or "swing records", and why.
+struct DroppedPart {
+    std::string part;
+    Error reason;
+};
+
+struct PlayImportReport {
+    playdata::PlayArchive received;       // what arrived whole
+    std::vector<DroppedPart> dropped;     // parts missing from the file, in the order they were dropped
+    std::filesystem::path archiveFolder;  // empty when no archive was written
+    std::string archiveWarning;           // why the archive could not be kept; never fails the import
+};
+
+struct PlayImportHooks {
+    JobControl control;
+    // Told at once when a part is dropped (between downloads, with no lock held).
+    std::function<void(const DroppedPart&)> onDropped;
+};
+
+// Downloads play 0 … N−1 and then the swing records, writing the CSV file play by play as they arrive (a map
+// document once all have arrived); a play that does not arrive whole is dropped and the next one follows.
+// Fails only when the file cannot be started (its byte order mark or marker line cannot be written) or the
+// text converter is missing.
+Result<PlayImportReport> ImportPlays(device::DeviceLink& link, const PlayImportRequest& request, CsvOutput& file,
+                                     const PlayImportHooks& hooks);
+
+}  // namespace zomera::jobs

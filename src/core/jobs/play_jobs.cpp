@@ -1,0 +1,78 @@
+// Play data queries and downloads over the shared download transfer.
+#include "core/jobs/play_jobs.h"
+
+#include <string>
+
+namespace zomera::jobs {
+namespace {
+
+constexpr std::uint32_t kPlayCountQuery = 4;
+constexpr std::uint32_t kPlayDownload = 5;
+constexpr std::uint32_t kSwingCountQuery = 18;
+constexpr std::uint32_t kSwingDownload = 19;
+constexpr std::uint32_t kDumpQuery = 20;
+constexpr std::uint32_t kDumpDownload = 21;
+// A block that fails is asked for once more before the download gives up.
+constexpr int kAttemptsPerBlock = 2;
+
+DownloadRequest PlayDataRequest(std::uint32_t code, std::uint32_t index, Progress progress) {
+    DownloadRequest request;
+    request.code = code;
+    request.index = index;
+    request.attemptsPerBlock = kAttemptsPerBlock;
+    request.progressIn32Bits = true;
+    request.progress = progress;
+    return request;
+}
+
+// The whole download, then its end reported as 100.
+Result<DownloadedData> DownloadWhole(device::DeviceLink& link, const DownloadRequest& request,
+                                     const JobControl& control) {
+    auto data = DownloadTransfer(link, request, control);
+    if (data && control.progress) {
+        Progress done = request.progress;
+        done.blockCount = done.block = device::BlockCount(data->byteCount, link.PayloadSize());
+        done.percent = 100;
+        control.progress(done);
+    }
+    return data;
+}
+
+}  // namespace
+
+Result<PlayDataCounts> QueryPlayDataCounts(device::DeviceLink& link) {
+    const auto plays = Query(link, kPlayCountQuery);
+    if (!plays) return plays.error().WithContext("play count query");
+    const auto swings = Query(link, kSwingCountQuery);
+    if (!swings) return swings.error().WithContext("swing count query");
+    return PlayDataCounts{*plays, *swings};
+}
+
+Result<DownloadedData> DownloadPlay(device::DeviceLink& link, std::uint32_t index, std::uint32_t playCount,
+                                    const JobControl& control) {
+    const auto request = PlayDataRequest(kPlayDownload, index, {JobStage::Play, index + 1, playCount, 0, 0, 0});
+    return DownloadWhole(link, request, control);
+}
+
+Result<DownloadedData> DownloadSwingRecords(device::DeviceLink& link, const JobControl& control) {
+    return DownloadWhole(link, PlayDataRequest(kSwingDownload, 0, {JobStage::SwingRecords, 0, 0, 0, 0, 0}), control);
+}
+
+Result<std::uint32_t> QueryTestDump(device::DeviceLink& link) {
+    const auto size = Query(link, kDumpQuery);
+    if (!size) return size.error().WithContext("test dump query");
+    return size;
+}
+
+Status DownloadTestDump(device::DeviceLink& link, CsvOutput& file, const JobControl& control) {
+    auto request = PlayDataRequest(kDumpDownload, 0, {JobStage::TestDump, 0, 0, 0, 0, 0});
+    request.onBlock = [&file](std::uint32_t block, std::span<const std::uint8_t> bytes) -> Status {
+        if (file.Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()})) return {};
+        return Error{ErrorKind::Io, "cannot write block " + std::to_string(block)};
+    };
+    const auto dump = DownloadWhole(link, request, control);
+    if (!dump) return dump.error().WithContext("test dump");
+    return {};
+}
+
+}  // namespace zomera::jobs

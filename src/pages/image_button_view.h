@@ -1,7 +1,7 @@
 // ImageButtonView: what the firmware, course data and play data pages show on their one big image button.
 #pragma once
 
-namespace zomera::app {
+namespace zomera::pages {
 
 // Called from the window thread and from workers; the window applies it on its own thread.
 class ImageButtonView {
@@ -14,4 +14,4 @@ class ImageButtonView {
     virtual void SetButtonEnabled(bool enabled) = 0;
 };
 
-}  // namespace zomera::app
+}  // namespace zomera::pages

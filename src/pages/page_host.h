@@ -1,5 +1,5 @@
-// PageHost: what a page operation needs of the main window and the dialog services; the window, the terminal and
-// the tests each implement it. No Qt here: page operations are core code.
+// PageHost: what a page presenter needs of the main window and the dialog services; the window and the tests
+// implement it. No Qt here, so the presenters run and are tested without a window.
 #pragma once
 
 #include <atomic>
@@ -10,7 +10,7 @@
 
 #include "core/common/local_time.h"
 
-namespace zomera::app {
+namespace zomera::pages {
 
 // 1 while a page operation runs: tabs cannot be switched and the window cannot be closed.
 inline std::atomic<int> g_busy{0};
@@ -46,6 +46,8 @@ class PageHost {
     // button and the Close entry enabled, g_busy = 0.
     virtual void EnterBusy() = 0;
     virtual void LeaveBusy() = 0;
+    // Whether a page operation holds the busy state now.
+    virtual bool IsBusy() const = 0;
 
     virtual MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageStyle style) = 0;
 
@@ -65,4 +67,4 @@ class PageHost {
     virtual void StartWorker(std::function<void()> work) = 0;
 };
 
-}  // namespace zomera::app
+}  // namespace zomera::pages

@@ -1,7 +1,7 @@
 // Texts that several pages show, exactly as the watch's users know them.
 #pragma once
 
-namespace zomera::app {
+namespace zomera::pages {
 
 inline constexpr const char* kCheckConnectionText = "端末とUSBの接続を確認してください";
 inline constexpr const char* kCheckConnectionCaption = " ";
@@ -11,4 +11,4 @@ inline constexpr const char* kDeviceRemovedText = "Device removed!";
 inline constexpr const char* kErrorCaption = "Error";
 inline constexpr const char* kJapaneseErrorCaption = "エラー";
 
-}  // namespace zomera::app
+}  // namespace zomera::pages

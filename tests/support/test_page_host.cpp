@@ -17,34 +17,36 @@ void TestPageHost::EnterBusy() {
     std::lock_guard lock(mutex_);
     ++busyDepth_;
     ++busyEnters_;
-    app::g_busy.store(1);
 }
 
 void TestPageHost::LeaveBusy() {
     std::lock_guard lock(mutex_);
     --busyDepth_;
-    app::g_busy.store(0);
 }
 
-app::MessageAnswer TestPageHost::ShowMessage(const std::string& text, const std::string& caption,
-                                             app::MessageStyle style) {
+bool TestPageHost::IsBusy() const {
+    return BusyDepth() > 0;
+}
+
+pages::MessageAnswer TestPageHost::ShowMessage(const std::string& text, const std::string& caption,
+                                             pages::MessageStyle style) {
     std::lock_guard lock(mutex_);
     messages_.push_back({text, caption, style});
-    if (messageAnswers.empty()) return app::MessageAnswer::Ok;
+    if (messageAnswers.empty()) return pages::MessageAnswer::Ok;
     const auto answer = messageAnswers.front();
     messageAnswers.pop_front();
     return answer;
 }
 
 std::optional<std::string> TestPageHost::OpenFile(const std::string& title,
-                                                  const std::vector<app::FileFilter>& filters) {
+                                                  const std::vector<pages::FileFilter>& filters) {
     std::lock_guard lock(mutex_);
     dialogTitles_.push_back(title);
     lastFilters_ = filters;
     return openFileAnswer;
 }
 
-std::optional<std::string> TestPageHost::SaveFile(const std::string& title, const std::vector<app::FileFilter>& filters,
+std::optional<std::string> TestPageHost::SaveFile(const std::string& title, const std::vector<pages::FileFilter>& filters,
                                                   const std::string& proposedName) {
     std::lock_guard lock(mutex_);
     dialogTitles_.push_back(title);
@@ -93,7 +95,7 @@ std::vector<std::string> TestPageHost::DialogTitles() const {
     return dialogTitles_;
 }
 
-std::vector<app::FileFilter> TestPageHost::LastFilters() const {
+std::vector<pages::FileFilter> TestPageHost::LastFilters() const {
     std::lock_guard lock(mutex_);
     return lastFilters_;
 }

@@ -16,10 +16,10 @@ namespace zomera::test {
 struct ShownMessage {
     std::string text;
     std::string caption;
-    app::MessageStyle style;
+    pages::MessageStyle style;
 };
 
-class TestPageHost : public app::PageHost {
+class TestPageHost : public pages::PageHost {
   public:
     ~TestPageHost() override { JoinWorker(); }
 
@@ -27,10 +27,11 @@ class TestPageHost : public app::PageHost {
     void SetProgressText(const std::string& text) override;
     void EnterBusy() override;
     void LeaveBusy() override;
-    app::MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
-                                   app::MessageStyle style) override;
-    std::optional<std::string> OpenFile(const std::string& title, const std::vector<app::FileFilter>& filters) override;
-    std::optional<std::string> SaveFile(const std::string& title, const std::vector<app::FileFilter>& filters,
+    bool IsBusy() const override;
+    pages::MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
+                                   pages::MessageStyle style) override;
+    std::optional<std::string> OpenFile(const std::string& title, const std::vector<pages::FileFilter>& filters) override;
+    std::optional<std::string> SaveFile(const std::string& title, const std::vector<pages::FileFilter>& filters,
                                         const std::string& proposedName) override;
     int ChosenSaveFilter() const override { return chosenSaveFilter; }
     std::optional<std::string> ChooseFolder(const std::string& title) override;
@@ -45,7 +46,7 @@ class TestPageHost : public app::PageHost {
     std::optional<std::string> saveFileAnswer;
     std::optional<std::string> folderAnswer;
     int chosenSaveFilter = 0;
-    std::deque<app::MessageAnswer> messageAnswers;  // default OK when empty
+    std::deque<pages::MessageAnswer> messageAnswers;  // default OK when empty
     LocalTime now{2026, 12, 12, 9, 5, 3};
 
     // What was asked for, in order.
@@ -54,7 +55,7 @@ class TestPageHost : public app::PageHost {
     std::vector<ShownMessage> Messages() const;
     std::string LastProgressText() const;
     std::vector<std::string> DialogTitles() const;
-    std::vector<app::FileFilter> LastFilters() const;
+    std::vector<pages::FileFilter> LastFilters() const;
     std::string LastProposedName() const;
     int BusyDepth() const;  // enters minus leaves
     int BusyEnters() const;
@@ -65,14 +66,14 @@ class TestPageHost : public app::PageHost {
     std::vector<std::string> texts_;
     std::vector<ShownMessage> messages_;
     std::vector<std::string> dialogTitles_;
-    std::vector<app::FileFilter> lastFilters_;
+    std::vector<pages::FileFilter> lastFilters_;
     std::string lastProposedName_;
     int busyDepth_ = 0;
     int busyEnters_ = 0;
     std::thread worker_;
 };
 
-class TestButtonView : public app::ImageButtonView {
+class TestButtonView : public pages::ImageButtonView {
   public:
     void SetImages(int hoverId, int idleId) override;
     void SetImage(int bitmapId) override;

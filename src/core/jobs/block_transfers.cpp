@@ -48,7 +48,7 @@ Result<DownloadedData> DownloadTransfer(device::DeviceLink& link, const Download
     }
     Progress progress = request.progress;
     progress.blockCount = blockCount;
-    if (control.progress) control.progress(progress);
+    if (request.reportBufferReady && control.progress) control.progress(progress);
 
     std::optional<Error> sinkError;
     device::BlockLoop loop = LoopFor(link, control, request.attemptsPerBlock);

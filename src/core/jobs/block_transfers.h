@@ -36,13 +36,15 @@ struct DownloadRequest {
     // The blocks' share of the announced size in 32-bit arithmetic, as the play data page shows it; otherwise
     // 64-bit.
     bool progressIn32Bits = false;
+    // The play data page's bar also goes to 0 once the receiving buffer is ready, before any block.
+    bool reportBufferReady = false;
     Progress progress;  // stage and item of the reports
     // Told each block after its progress report (e.g. to write it on at once); an error stops the download there.
     std::function<Status(std::uint32_t block, std::span<const std::uint8_t> bytes)> onBlock;
 };
 
-// Opening request with payload word 0 = 0, a buffer of whole blocks, then the blocks. Reports percent 0 once the
-// buffer is ready and after each block. The transfer lock is released on return.
+// Opening request with payload word 0 = 0, a buffer of whole blocks, then the blocks, with a progress report after
+// each block. The transfer lock is released on return.
 Result<DownloadedData> DownloadTransfer(device::DeviceLink& link, const DownloadRequest& request,
                                        const JobControl& control);
 

@@ -21,6 +21,7 @@ DownloadRequest PlayDataRequest(std::uint32_t code, std::uint32_t index, Progres
     request.index = index;
     request.attemptsPerBlock = kAttemptsPerBlock;
     request.progressIn32Bits = true;
+    request.reportBufferReady = true;
     request.progress = progress;
     return request;
 }

@@ -1,4 +1,4 @@
-#include "pages/course_update_operation.h"
+#include "pages/course_data_page_presenter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,12 @@
 #include "support/test_page_host.h"
 #include "support/upload_requests.h"
 
-namespace zomera::course {
+namespace zomera::pages {
 namespace {
 
+using course::BuildCourseDatabase;
+using course::CourseFileSpec;
+using course::WriteCourseFile;
 using test::BlockIndexes;
 
 struct CoursePage {
@@ -37,10 +40,10 @@ struct CoursePage {
     test::TestPageHost host;
     test::TestButtonView view;
     test::TempDir dir;
-    CourseUpdateOperation operation{{sim.link, connected, host}, view};
+    CourseDataPagePresenter operation{{sim.link, connected, host}, view};
 };
 
-TEST(CourseUpdateOperation, EmptyCourseFileGoesOutAsThreeBlocks) {
+TEST(CourseDataPagePresenter, EmptyCourseFileGoesOutAsThreeBlocks) {
     CoursePage page;
     page.Update(WriteCourseFile(CourseFileSpec{}));
     EXPECT_EQ(BlockIndexes(page.sim.transport.Requests(), 3), (std::vector<std::uint32_t>{0, 1, 2}));
@@ -61,7 +64,7 @@ TEST(CourseUpdateOperation, EmptyCourseFileGoesOutAsThreeBlocks) {
     EXPECT_EQ(page.host.BusyDepth(), 0);
 }
 
-TEST(CourseUpdateOperation, ABlockGetsTenAttempts) {
+TEST(CourseDataPagePresenter, ABlockGetsTenAttempts) {
     // Request 1 is the identity query, 2 the opening request, 3 … the first block's attempts.
     CoursePage retried({{sim::FaultKind::BadCrc, 3, 9}});
     retried.Update(WriteCourseFile(CourseFileSpec{}));
@@ -77,14 +80,14 @@ TEST(CourseUpdateOperation, ABlockGetsTenAttempts) {
     EXPECT_TRUE(failed.view.Enabled());
 }
 
-TEST(CourseUpdateOperation, AFileThatDoesNotConvertIsRefusedBeforeAnythingIsSent) {
+TEST(CourseDataPagePresenter, AFileThatDoesNotConvertIsRefusedBeforeAnythingIsSent) {
     CoursePage page;
     page.Update(std::vector<std::uint8_t>(4000, 0x42), "firmware.bin");
     const auto messages = page.host.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "ファイルの読み込みに失敗しました、無効なコースデータです");
     EXPECT_EQ(messages[0].caption, "エラー");
-    EXPECT_EQ(messages[0].style, app::MessageStyle::Error);
+    EXPECT_EQ(messages[0].style, pages::MessageStyle::Error);
     EXPECT_EQ(test::RequestsWith(page.sim.transport.Requests(), 3), 0);
     EXPECT_EQ(page.host.BusyEnters(), 0);  // converting happens before the busy state
     EXPECT_TRUE(page.view.Enabled());

@@ -1,4 +1,4 @@
-#include "pages/log_page_operation.h"
+#include "pages/log_page_presenter.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 namespace zomera::pages {
 namespace {
 
-using app::MessageAnswer;
-using app::MessageStyle;
+using pages::MessageAnswer;
+using pages::MessageStyle;
 
 constexpr const char* kGpsHeader =
     "date, time, lon, lat, sats, fix type, fix mode, top cn, 2nd cn, 3rd cn, 4th cn, gcid, cid, hole, marked, "
@@ -108,11 +108,10 @@ struct Page {
     void ExpectIdleAfterOneWorker() const {
         EXPECT_EQ(host.BusyEnters(), 1);
         EXPECT_EQ(host.BusyDepth(), 0);
-        EXPECT_EQ(app::g_busy.load(), 0);
         EXPECT_TRUE(view.Enabled(LogButton::GetList));
         EXPECT_TRUE(view.Enabled(LogButton::ClearLog));
-        EXPECT_EQ(view.Image(LogButton::GetList), LogPageOperation::kButtonImage);
-        EXPECT_EQ(view.Image(LogButton::ClearLog), LogPageOperation::kButtonImage);
+        EXPECT_EQ(view.Image(LogButton::GetList), LogPagePresenter::kButtonImage);
+        EXPECT_EQ(view.Image(LogButton::ClearLog), LogPagePresenter::kButtonImage);
     }
     std::vector<std::string> MessageTexts() const {
         std::vector<std::string> texts;
@@ -124,10 +123,10 @@ struct Page {
     HookedHost host;
     TestLogPageView view;
     test::SimLink sim;
-    LogPageOperation op;
+    LogPagePresenter op;
 };
 
-TEST(LogPageOperation, SetUpGivesGetListAndClearLogTheirImageAndLeavesSaveSelectedBlank) {
+TEST(LogPagePresenter, SetUpGivesGetListAndClearLogTheirImageAndLeavesSaveSelectedBlank) {
     Page page(WithPlays({}));
     EXPECT_EQ(page.view.Image(LogButton::GetList), 148);
     EXPECT_EQ(page.view.Image(LogButton::ClearLog), 148);
@@ -135,7 +134,7 @@ TEST(LogPageOperation, SetUpGivesGetListAndClearLogTheirImageAndLeavesSaveSelect
     EXPECT_EQ(page.view.EnabledStates(), "yyy");
 }
 
-TEST(LogPageOperation, GetListShowsTheDirectoryInOrder) {
+TEST(LogPagePresenter, GetListShowsTheDirectoryInOrder) {
     Page page(WithPlays({kApril5th, 63u << 26 | 15u << 22, Stamp(2026, 12, 31, 23, 59, 58)}));
     page.view.InsertListEntry(0, "stale entry");
     page.op.OnGetList();
@@ -156,7 +155,7 @@ TEST(LogPageOperation, GetListShowsTheDirectoryInOrder) {
     EXPECT_EQ(requests[1].index, 0u);
 }
 
-TEST(LogPageOperation, AnEmptyDirectoryStillReadsBlockZero) {
+TEST(LogPagePresenter, AnEmptyDirectoryStillReadsBlockZero) {
     Page page(WithPlays({}));
     page.view.InsertListEntry(0, "stale entry");
     page.op.OnGetList();
@@ -169,13 +168,13 @@ TEST(LogPageOperation, AnEmptyDirectoryStillReadsBlockZero) {
     EXPECT_EQ(requests[1].index, 0u);
 }
 
-TEST(LogPageOperation, AnEndWordCutsTheListShort) {
+TEST(LogPagePresenter, AnEndWordCutsTheListShort) {
     Page page(WithPlays({kApril5th, kApril5th + 1, 0xFFFFFFFF, kApril5th + 3, kApril5th + 4}));
     page.op.OnGetList();
     EXPECT_EQ(page.view.Lines(), (std::vector<std::string>{"[ 1 ] 2017-04-05 10:20:30", "[ 2 ] 2017-04-05 10:20:31"}));
 }
 
-TEST(LogPageOperation, SixtyFourBytePayloadMovesTheBarInBlockSteps) {
+TEST(LogPagePresenter, SixtyFourBytePayloadMovesTheBarInBlockSteps) {
     // 77-byte reports carry 64-byte payloads: 20 entries are 80 bytes, two blocks.
     Page page(WithPlays(std::vector<std::uint32_t>(20, kApril5th), 77));
     page.op.OnGetList();
@@ -184,7 +183,7 @@ TEST(LogPageOperation, SixtyFourBytePayloadMovesTheBarInBlockSteps) {
     EXPECT_EQ(page.view.Lines().back(), "[ 20 ] 2017-04-05 10:20:30");
 }
 
-TEST(LogPageOperation, GetListWithoutConnectionSendsNothing) {
+TEST(LogPagePresenter, GetListWithoutConnectionSendsNothing) {
     Page page(WithPlays({kApril5th}));
     page.connected = 0;
     page.op.OnTimer();
@@ -198,7 +197,7 @@ TEST(LogPageOperation, GetListWithoutConnectionSendsNothing) {
     EXPECT_FALSE(page.op.Outcome().finished);
 }
 
-TEST(LogPageOperation, GetListGivesEachBlockTwoTriesAndFailsSilently) {
+TEST(LogPagePresenter, GetListGivesEachBlockTwoTriesAndFailsSilently) {
     struct Row {
         const char* name;
         std::uint64_t faultyRequest, count;
@@ -223,7 +222,7 @@ TEST(LogPageOperation, GetListGivesEachBlockTwoTriesAndFailsSilently) {
     }
 }
 
-TEST(LogPageOperation, SaveSelectedDownloadsTheChosenLogIntoACsvFile) {
+TEST(LogPagePresenter, SaveSelectedDownloadsTheChosenLogIntoACsvFile) {
     auto content = WithPlays({kApril5th});
     // 1100 bytes in 512-byte blocks: three blocks.
     content.plays.push_back({kApril5th, GpsLog(Stamp(2018, 6, 7, 8, 9, 10), 0x40, 1100), {}});
@@ -249,7 +248,7 @@ TEST(LogPageOperation, SaveSelectedDownloadsTheChosenLogIntoACsvFile) {
     EXPECT_EQ(requests[5].index, 2u);
 }
 
-TEST(LogPageOperation, SavingTheSameLogTwiceReplacesTheFile) {
+TEST(LogPagePresenter, SavingTheSameLogTwiceReplacesTheFile) {
     Page page(WithPlays({kApril5th}));
     test::TempDir folder;
     test::WriteFileBytes(folder / "TDW-Kast_GPS_20170405_102030.csv", std::vector<std::uint8_t>(500, 'x'));
@@ -258,7 +257,7 @@ TEST(LogPageOperation, SavingTheSameLogTwiceReplacesTheFile) {
     EXPECT_EQ(test::ReadFileText(folder / "TDW-Kast_GPS_20170405_102030.csv"), std::string(kGpsHeader) + kNoFixLine);
 }
 
-TEST(LogPageOperation, SaveSelectedStopsBeforeTheWorker) {
+TEST(LogPagePresenter, SaveSelectedStopsBeforeTheWorker) {
     struct Row {
         const char* name;
         int connected;
@@ -288,7 +287,7 @@ TEST(LogPageOperation, SaveSelectedStopsBeforeTheWorker) {
     }
 }
 
-TEST(LogPageOperation, FailedDownloadsWriteNoFileAndRestoreThePage) {
+TEST(LogPagePresenter, FailedDownloadsWriteNoFileAndRestoreThePage) {
     struct Row {
         const char* name;
         std::vector<sim::SimFault> faults;
@@ -331,7 +330,7 @@ TEST(LogPageOperation, FailedDownloadsWriteNoFileAndRestoreThePage) {
     }
 }
 
-TEST(LogPageOperation, AShortLogFinishesTheBarButIsReportedAsNotSaved) {
+TEST(LogPagePresenter, AShortLogFinishesTheBarButIsReportedAsNotSaved) {
     auto content = WithPlays({});
     content.plays.push_back({kApril5th, std::vector<std::uint8_t>(20, 0), {}});
     Page page(content);
@@ -345,7 +344,7 @@ TEST(LogPageOperation, AShortLogFinishesTheBarButIsReportedAsNotSaved) {
     page.ExpectIdleAfterOneWorker();
 }
 
-TEST(LogPageOperation, ButtonsAreDisabledWhileAWorkerRuns) {
+TEST(LogPagePresenter, ButtonsAreDisabledWhileAWorkerRuns) {
     Page page(WithPlays({kApril5th}));
     test::TempDir folder;
     std::string duringDownload, duringErase;
@@ -358,7 +357,7 @@ TEST(LogPageOperation, ButtonsAreDisabledWhileAWorkerRuns) {
     EXPECT_EQ(page.view.EnabledStates(), "yyy");
 }
 
-TEST(LogPageOperation, EraseGivesSaveSelectedBackOnlyWhenItWasEnabledOrAnEntryWasSelected) {
+TEST(LogPagePresenter, EraseGivesSaveSelectedBackOnlyWhenItWasEnabledOrAnEntryWasSelected) {
     struct Row {
         const char* name;
         bool listFirst;           // Get List disables Save Selected
@@ -386,7 +385,7 @@ TEST(LogPageOperation, EraseGivesSaveSelectedBackOnlyWhenItWasEnabledOrAnEntryWa
     }
 }
 
-TEST(LogPageOperation, ClearLogAnsweredWithCancelDoesNothing) {
+TEST(LogPagePresenter, ClearLogAnsweredWithCancelDoesNothing) {
     for (const int connected : {1, 0}) {
         SCOPED_TRACE(connected ? "connected" : "not connected");
         Page page(WithPlays({kApril5th}));
@@ -405,7 +404,7 @@ TEST(LogPageOperation, ClearLogAnsweredWithCancelDoesNothing) {
     }
 }
 
-TEST(LogPageOperation, ClearLogConfirmedWithoutConnectionNamesIt) {
+TEST(LogPagePresenter, ClearLogConfirmedWithoutConnectionNamesIt) {
     Page page(WithPlays({kApril5th}));
     page.connected = 0;
     page.op.OnTimer();
@@ -416,7 +415,7 @@ TEST(LogPageOperation, ClearLogConfirmedWithoutConnectionNamesIt) {
     EXPECT_EQ(page.host.BusyEnters(), 0);
 }
 
-TEST(LogPageOperation, ErasePollsUntilTheWatchAnswers100) {
+TEST(LogPagePresenter, ErasePollsUntilTheWatchAnswers100) {
     struct Row {
         const char* name;
         std::vector<std::uint8_t> percents;
@@ -453,7 +452,7 @@ TEST(LogPageOperation, ErasePollsUntilTheWatchAnswers100) {
     }
 }
 
-TEST(LogPageOperation, FailedErasesNameTheirFailureAndKeepTheList) {
+TEST(LogPagePresenter, FailedErasesNameTheirFailureAndKeepTheList) {
     struct Row {
         const char* name;
         std::vector<sim::SimFault> faults;
@@ -482,7 +481,7 @@ TEST(LogPageOperation, FailedErasesNameTheirFailureAndKeepTheList) {
     }
 }
 
-TEST(LogPageOperation, TheGSensorPageUsesCommands6To9AndItsOwnFileAndQuestion) {
+TEST(LogPagePresenter, TheGSensorPageUsesCommands6To9AndItsOwnFileAndQuestion) {
     auto content = test::SimLink::DefaultContent();
     std::vector<std::uint8_t> log(32 + 8, 0);
     StoreU32Le(log, 4, kApril5th);

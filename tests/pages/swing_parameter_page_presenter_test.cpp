@@ -1,4 +1,4 @@
-#include "pages/swing_parameter_operation.h"
+#include "pages/swing_parameter_page_presenter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace zomera::pages {
 namespace {
 
-using app::MessageStyle;
+using pages::MessageStyle;
 
 class TestSwingView : public SwingParameterView {
   public:
@@ -52,7 +52,7 @@ struct Page {
     test::TestPageHost host;
     TestSwingView view;
     test::SimLink sim;
-    SwingParameterOperation op;
+    SwingParameterPagePresenter op;
 };
 
 // 77-byte reports give 64-byte payloads.
@@ -79,7 +79,7 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
     test::WriteFileBytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-TEST(SwingParameterOperation, GetParamShowsTheWatchsBlock) {
+TEST(SwingParameterPagePresenter, GetParamShowsTheWatchsBlock) {
     auto content = test::SimLink::DefaultContent();
     content.params.fill(0);
     StoreU32Le(content.params, 0, 1500);              // AddressVibrae, milliseconds
@@ -104,7 +104,7 @@ TEST(SwingParameterOperation, GetParamShowsTheWatchsBlock) {
     EXPECT_TRUE(std::all_of(requests[0].begin() + 9, requests[0].begin() + 9 + 512, [](auto b) { return b == 0; }));
 }
 
-TEST(SwingParameterOperation, GetParamFailsSilentlyOnceAndKeepsTheText) {
+TEST(SwingParameterPagePresenter, GetParamFailsSilentlyOnceAndKeepsTheText) {
     struct Row {
         const char* name;
         sim::WatchContent content;
@@ -127,7 +127,7 @@ TEST(SwingParameterOperation, GetParamFailsSilentlyOnceAndKeepsTheText) {
     }
 }
 
-TEST(SwingParameterOperation, SetParamSendsTheFileAsOneBlock) {
+TEST(SwingParameterPagePresenter, SetParamSendsTheFileAsOneBlock) {
     test::TempDir folder;
     WriteText(folder / "params.txt", ParameterFile({{1, "1.5"}, {5, "70"}, {7, "0.1"}, {10, "300"}, {52, "7"}}));
     Page page;
@@ -164,7 +164,7 @@ TEST(SwingParameterOperation, SetParamSendsTheFileAsOneBlock) {
     EXPECT_NE(page.view.texts[0].find("DgAddress: 0.100000 "), std::string::npos);
 }
 
-TEST(SwingParameterOperation, SetParamReportsEachFailureOnce) {
+TEST(SwingParameterPagePresenter, SetParamReportsEachFailureOnce) {
     test::TempDir folder;
     WriteText(folder / "params.txt", ParameterFile({{1, "2"}}));
     const std::string good = (folder / "params.txt").string();

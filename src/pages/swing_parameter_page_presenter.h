@@ -1,9 +1,10 @@
-// SwingParameterOperation: the swing parameter page's behaviour: Get Param shows the watch's swing-detection
-// parameters as text, Set Param writes them from a parameter text file.
+// SwingParameterPagePresenter: the swing parameter page: Get Param shows the watch's swing-detection parameters
+// as text, Set Param writes them from a parameter text file.
 #pragma once
 
 #include <string>
 
+#include "pages/last_run.h"
 #include "pages/page_context.h"
 
 namespace zomera::pages {
@@ -15,20 +16,20 @@ class SwingParameterView {
     virtual void SetParameterText(const std::string& text) = 0;
 };
 
-class SwingParameterOperation {
+class SwingParameterPagePresenter {
   public:
-    SwingParameterOperation(app::PageContext context, SwingParameterView& view);
+    SwingParameterPagePresenter(PageContext context, SwingParameterView& view);
 
     // Window thread; each runs to its end inside the click (one exchange).
     void OnGetParam();
     void OnSetParam();
 
-    app::OperationOutcome Outcome() const { return outcome_.Get(); }
+    LastRun Outcome() const { return lastRun_.Get(); }
 
   private:
-    app::PageContext context_;
+    PageContext context_;
     SwingParameterView& view_;
-    app::OutcomeRecord outcome_;
+    LastRunRecord lastRun_;
 };
 
 }  // namespace zomera::pages

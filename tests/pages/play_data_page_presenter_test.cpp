@@ -1,4 +1,4 @@
-#include "pages/play_import_operation.h"
+#include "pages/play_data_page_presenter.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,9 +17,11 @@
 #include "support/temp_dir.h"
 #include "support/test_page_host.h"
 
-namespace zomera::playdata {
+namespace zomera::pages {
 namespace {
 
+using playdata::LoadPlayArchive;
+using playdata::WriteArchiveCsv;
 using test::PackTime;
 using test::PlayBuilder;
 using test::SimLink;
@@ -98,8 +100,8 @@ class HookedHost : public test::TestPageHost {
         TestPageHost::SetProgress(position);
         if (onProgress) onProgress(position);
     }
-    app::MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
-                                   app::MessageStyle style) override {
+    pages::MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
+                                   pages::MessageStyle style) override {
         if (onMessage) onMessage();
         return TestPageHost::ShowMessage(text, caption, style);
     }
@@ -107,7 +109,7 @@ class HookedHost : public test::TestPageHost {
     std::function<void()> onMessage;
 };
 
-class RecordingPlayView : public PlayPageView {
+class RecordingPlayView : public PlayDataPageView {
   public:
     void SetImages(int hoverId, int idleId) override { button.SetImages(hoverId, idleId); }
     void SetImage(int bitmapId) override { button.SetImage(bitmapId); }
@@ -146,7 +148,6 @@ struct PlayPage {
     // Idle again: busy state left, the import button enabled with the connected pair.
     void ExpectIdleConnected() const {
         EXPECT_EQ(host.BusyDepth(), 0);
-        EXPECT_EQ(app::g_busy.load(), 0);
         EXPECT_EQ(view.button.LastImages(), kConnectedPair);
         EXPECT_TRUE(view.button.Enabled());
     }
@@ -156,14 +157,14 @@ struct PlayPage {
     std::atomic<int> connected{1};
     HookedHost host;
     RecordingPlayView view;
-    PlayImportOperation operation;
+    PlayDataPagePresenter operation;
 };
 
 bool Contains(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
 }
 
-TEST(PlayImportOperation, ImportsEveryPlayAndTheSwingRecordsIntoOneFile) {
+TEST(PlayDataPagePresenter, ImportsEveryPlayAndTheSwingRecordsIntoOneFile) {
     PlayPage page(Content({OnePointPlay("Alpha", 1), OnePointPlay("Bravo", 2)}, OneSwing()));
     // An existing file is replaced without a question.
     test::WriteFileBytes(page.dir / "plays.csv", std::vector<std::uint8_t>(5000, 'x'));
@@ -187,7 +188,7 @@ struct ArchiveRow {
     std::size_t archivedPlays;
 };
 
-TEST(PlayImportOperation, KeepsAnArchiveThatGivesTheSameCsvAgain) {
+TEST(PlayDataPagePresenter, KeepsAnArchiveThatGivesTheSameCsvAgain) {
     const ArchiveRow rows[] = {
         {"every play arrives", {}, 3},
         {"play 2 is left out", {{sim::FaultKind::BadCrc, kSecondPlayOpening, 1}}, 2},
@@ -213,7 +214,7 @@ TEST(PlayImportOperation, KeepsAnArchiveThatGivesTheSameCsvAgain) {
     }
 }
 
-TEST(PlayImportOperation, ArchiveThatCannotBeWrittenLeavesTheImportWhole) {
+TEST(PlayDataPagePresenter, ArchiveThatCannotBeWrittenLeavesTheImportWhole) {
     PlayPage page(ThreePlays());
     test::WriteFileBytes(page.dir / "imports", std::vector<std::uint8_t>{'x'});  // a file where the folder goes
     page.Import();
@@ -227,7 +228,7 @@ TEST(PlayImportOperation, ArchiveThatCannotBeWrittenLeavesTheImportWhole) {
     EXPECT_TRUE(Contains(page.operation.ArchiveWarning(), "imports"));
 }
 
-TEST(PlayImportOperation, GpxAndKmlFiltersWriteMapFilesFromTheSameRequests) {
+TEST(PlayDataPagePresenter, GpxAndKmlFiltersWriteMapFilesFromTheSameRequests) {
     PlayPage csvPage(ThreePlays());
     csvPage.Import();
     struct MapRow {
@@ -253,7 +254,7 @@ TEST(PlayImportOperation, GpxAndKmlFiltersWriteMapFilesFromTheSameRequests) {
     }
 }
 
-TEST(PlayImportOperation, SaveDialogOffersCsvFilesAndANameFromTheLocalTime) {
+TEST(PlayDataPagePresenter, SaveDialogOffersCsvFilesAndANameFromTheLocalTime) {
     PlayPage page(ThreePlays());
     page.host.now = {2017, 4, 5, 9, 3, 2};
     page.host.saveFileAnswer.reset();
@@ -285,7 +286,7 @@ struct PlayFaultRow {
     bool secondPlayWritten;
 };
 
-TEST(PlayImportOperation, FailingPlayIsLeftOutAndTheNextFollowsWithItsOwnNumber) {
+TEST(PlayDataPagePresenter, FailingPlayIsLeftOutAndTheNextFollowsWithItsOwnNumber) {
     const PlayFaultRow rows[] = {
         {"opening request of play 2 fails", {sim::FaultKind::BadCrc, kSecondPlayOpening, 1}, false},
         {"block of play 2 fails twice", {sim::FaultKind::BadCrc, kSecondPlayBlock, 2}, false},
@@ -326,7 +327,7 @@ struct RemovalRow {
     std::size_t removedMessages;
 };
 
-TEST(PlayImportOperation, RemovalShowsDeviceRemovedAtMostOnceAndTheRunStillEnds) {
+TEST(PlayDataPagePresenter, RemovalShowsDeviceRemovedAtMostOnceAndTheRunStillEnds) {
     const RemovalRow rows[] = {
         {"unplugged between two blocks", Removal::UnplugBetweenBlocks, 1},
         {"connected flag cleared while the link stays up", Removal::FlagClearedLinkStaysUp, 1},
@@ -364,7 +365,7 @@ TEST(PlayImportOperation, RemovalShowsDeviceRemovedAtMostOnceAndTheRunStillEnds)
         for (const auto& message : messages) {
             EXPECT_EQ(message.text, "Device removed!");
             EXPECT_EQ(message.caption, "Error");
-            EXPECT_EQ(message.style, app::MessageStyle::Error);
+            EXPECT_EQ(message.style, pages::MessageStyle::Error);
         }
         const std::string csv = page.Csv();
         EXPECT_TRUE(Contains(csv, OnePointPlayText(1, "Alpha", 1)));
@@ -383,7 +384,7 @@ TEST(PlayImportOperation, RemovalShowsDeviceRemovedAtMostOnceAndTheRunStillEnds)
     }
 }
 
-TEST(PlayImportOperation, ProgressFollowsTheBlocksUnderTheTransferLock) {
+TEST(PlayDataPagePresenter, ProgressFollowsTheBlocksUnderTheTransferLock) {
     // S = 1000 bytes in blocks of P = 512: two blocks, 1·512·100 / 1000 = 51.2 after the second.
     std::vector<std::uint8_t> play = OnePointPlay("Alpha", 1);
     play.resize(1000, 0);
@@ -403,7 +404,7 @@ TEST(PlayImportOperation, ProgressFollowsTheBlocksUnderTheTransferLock) {
     EXPECT_TRUE(Contains(page.Csv(), OnePointPlayText(1, "Alpha", 1)));
 }
 
-TEST(PlayImportOperation, NoPlaysAndNoSwingRecordsSayNoPlayData) {
+TEST(PlayDataPagePresenter, NoPlaysAndNoSwingRecordsSayNoPlayData) {
     PlayPage page(Content({}));
     page.Import();
 
@@ -416,7 +417,7 @@ TEST(PlayImportOperation, NoPlaysAndNoSwingRecordsSayNoPlayData) {
     EXPECT_TRUE(page.operation.Outcome().finished);
 }
 
-TEST(PlayImportOperation, SwingRecordsOnlyGiveTheFileStartAndTheSwingSection) {
+TEST(PlayDataPagePresenter, SwingRecordsOnlyGiveTheFileStartAndTheSwingSection) {
     PlayPage page(Content({}, OneSwing()));
     page.Import();
 
@@ -426,7 +427,7 @@ TEST(PlayImportOperation, SwingRecordsOnlyGiveTheFileStartAndTheSwingSection) {
     EXPECT_TRUE(page.operation.Outcome().finished);
 }
 
-TEST(PlayImportOperation, ClickWithoutWatchAsksToCheckTheConnection) {
+TEST(PlayDataPagePresenter, ClickWithoutWatchAsksToCheckTheConnection) {
     PlayPage page(ThreePlays());
     page.connected.store(0);
     page.operation.OnTimer();
@@ -439,7 +440,7 @@ TEST(PlayImportOperation, ClickWithoutWatchAsksToCheckTheConnection) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "端末とUSBの接続を確認してください");
     EXPECT_EQ(messages[0].caption, " ");
-    EXPECT_EQ(messages[0].style, app::MessageStyle::Plain);
+    EXPECT_EQ(messages[0].style, pages::MessageStyle::Plain);
     // The timer ran while the box was open: the pair of the connection at the moment it closed.
     EXPECT_EQ(page.view.button.Images(), (std::vector<std::string>{kConnectedPair, kNotConnectedPair, "single 152",
                                                                    kConnectedPair, kConnectedPair}));
@@ -455,7 +456,7 @@ struct ImportFailureRow {
     int busyEnters;
 };
 
-TEST(PlayImportOperation, EveryFailureLeavesThePageIdleWithoutDoneText) {
+TEST(PlayDataPagePresenter, EveryFailureLeavesThePageIdleWithoutDoneText) {
     const ImportFailureRow rows[] = {
         {"play count query fails", {{sim::FaultKind::BadCrc, kPlayCountRequest, 1}}, "plays.csv", 0},
         {"swing count query fails", {{sim::FaultKind::BadCrc, kSwingCountRequest, 1}}, "plays.csv", 0},
@@ -482,7 +483,7 @@ TEST(PlayImportOperation, EveryFailureLeavesThePageIdleWithoutDoneText) {
     }
 }
 
-TEST(PlayImportOperation, ButtonFollowsTheConnectionOnEachTick) {
+TEST(PlayDataPagePresenter, ButtonFollowsTheConnectionOnEachTick) {
     PlayPage page(ThreePlays());
     page.connected.store(0);
     page.operation.OnTimer();
@@ -492,7 +493,7 @@ TEST(PlayImportOperation, ButtonFollowsTheConnectionOnEachTick) {
     EXPECT_EQ(page.view.button.Images(), (std::vector<std::string>{kConnectedPair, kNotConnectedPair, kConnectedPair}));
 }
 
-TEST(PlayImportOperation, TestDumpOfOneByteWritesOneWholeBlock) {
+TEST(PlayDataPagePresenter, TestDumpOfOneByteWritesOneWholeBlock) {
     sim::WatchContent content = ThreePlays();
     content.dump = std::vector<std::uint8_t>{0x5A};
     PlayPage page(std::move(content));
@@ -518,7 +519,7 @@ struct DumpFailureRow {
     bool doneText;  // the end step shows it on every path once test.bin exists
 };
 
-TEST(PlayImportOperation, EveryTestDumpFailureReenablesTheButtonAndLeavesBusy) {
+TEST(PlayDataPagePresenter, EveryTestDumpFailureReenablesTheButtonAndLeavesBusy) {
     const DumpFailureRow rows[] = {
         {"watch holds no test dump", false, {}, "test.bin", 0, false},
         {"test dump query fails", true, {{sim::FaultKind::BadCrc, 2, 1}}, "test.bin", 0, false},
@@ -537,7 +538,7 @@ TEST(PlayImportOperation, EveryTestDumpFailureReenablesTheButtonAndLeavesBusy) {
         std::atomic<int> connected{1};
         test::TestPageHost host;
         RecordingPlayView view;
-        PlayImportOperation operation({sim.link, connected, host}, view, dir / row.dumpFile);
+        PlayDataPagePresenter operation({sim.link, connected, host}, view, dir / row.dumpFile);
         operation.OnTestBinClicked();
         host.JoinWorker();
 

@@ -1,4 +1,4 @@
-#include "pages/firmware_update_operation.h"
+#include "pages/firmware_page_presenter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,12 @@
 #include "support/test_page_host.h"
 #include "support/upload_requests.h"
 
-namespace zomera::firmware {
+namespace zomera::pages {
 namespace {
 
-using app::MessageStyle;
+using firmware::kModelNameTrailerBytes;
+using firmware::MakeModelNameFirmwareImage;
+using pages::MessageStyle;
 using test::BlockIndexes;
 
 class TestFirmwareView : public FirmwarePageView {
@@ -52,7 +54,6 @@ struct FirmwarePage {
 
     void ExpectIdleAgain() const {
         EXPECT_EQ(host.BusyDepth(), 0);
-        EXPECT_EQ(app::g_busy.load(), 0);
         EXPECT_TRUE(view.button.Enabled());
         EXPECT_EQ(view.button.LastImages(), "pair 141/140");
     }
@@ -62,10 +63,10 @@ struct FirmwarePage {
     test::TestPageHost host;
     TestFirmwareView view;
     test::TempDir dir;
-    FirmwareUpdateOperation operation{{sim.link, connected, host}, view};
+    FirmwarePagePresenter operation{{sim.link, connected, host}, view};
 };
 
-TEST(FirmwareUpdateOperation, WritesTheImageWithProgressAndCompletion) {
+TEST(FirmwarePagePresenter, WritesTheImageWithProgressAndCompletion) {
     FirmwarePage page;
     const auto image = ImageOfSize(1000);
     page.Update(image);
@@ -81,7 +82,7 @@ TEST(FirmwareUpdateOperation, WritesTheImageWithProgressAndCompletion) {
     page.ExpectIdleAgain();
 }
 
-TEST(FirmwareUpdateOperation, BlockCountFollowsTheImageSize) {
+TEST(FirmwarePagePresenter, BlockCountFollowsTheImageSize) {
     for (const std::size_t size : {1024u, 1025u, 512u * 3}) {
         SCOPED_TRACE(size);
         FirmwarePage page;
@@ -93,7 +94,7 @@ TEST(FirmwareUpdateOperation, BlockCountFollowsTheImageSize) {
     }
 }
 
-TEST(FirmwareUpdateOperation, ABlockGetsTwoAttempts) {
+TEST(FirmwarePagePresenter, ABlockGetsTwoAttempts) {
     // Request 1 is the identity query, 2 the opening request, 3 block 0.
     FirmwarePage retried({{sim::FaultKind::BadCrc, 3, 1}});
     retried.Update(ImageOfSize(1000));
@@ -109,7 +110,7 @@ TEST(FirmwareUpdateOperation, ABlockGetsTwoAttempts) {
     failed.ExpectIdleAgain();
 }
 
-TEST(FirmwareUpdateOperation, FailuresShowTheirMessageAndSendNothing) {
+TEST(FirmwarePagePresenter, FailuresShowTheirMessageAndSendNothing) {
     struct Row {
         const char* name;
         std::function<void(FirmwarePage&)> act;
@@ -147,7 +148,7 @@ TEST(FirmwareUpdateOperation, FailuresShowTheirMessageAndSendNothing) {
     }
 }
 
-TEST(FirmwareUpdateOperation, ClickWhileNotConnectedAsksToCheckTheCable) {
+TEST(FirmwarePagePresenter, ClickWhileNotConnectedAsksToCheckTheCable) {
     FirmwarePage page;
     page.connected = 0;
     page.operation.OnTimer();
@@ -162,7 +163,7 @@ TEST(FirmwareUpdateOperation, ClickWhileNotConnectedAsksToCheckTheCable) {
     EXPECT_TRUE(page.host.DialogTitles().empty());
 }
 
-TEST(FirmwareUpdateOperation, CancelledDialogRestoresThePageAndLeavesTheBarReset) {
+TEST(FirmwarePagePresenter, CancelledDialogRestoresThePageAndLeavesTheBarReset) {
     FirmwarePage page;
     page.operation.OnClick();  // no answer scripted: the user cancels
     EXPECT_EQ(page.host.Progress(), (std::vector<int>{0}));
@@ -171,13 +172,13 @@ TEST(FirmwareUpdateOperation, CancelledDialogRestoresThePageAndLeavesTheBarReset
     page.ExpectIdleAgain();
 }
 
-TEST(FirmwareUpdateOperation, RemovalSeenByThePageBeforeABlockIsReported) {
+TEST(FirmwarePagePresenter, RemovalSeenByThePageBeforeABlockIsReported) {
     FirmwarePage page;
     page.connected = 0;
     page.operation.OnTimer();  // the page's copy drops after the click was accepted below
     page.connected = 1;
     test::WriteFileBytes(page.dir / "f.bin", ImageOfSize(1000));
-    page.operation.RunFirmwareUpdate((page.dir / "f.bin").string());
+    page.operation.RunUpload((page.dir / "f.bin").string());
     const auto messages = page.host.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Device removed!");
@@ -186,7 +187,7 @@ TEST(FirmwareUpdateOperation, RemovalSeenByThePageBeforeABlockIsReported) {
     EXPECT_EQ(page.host.BusyDepth(), 0);
 }
 
-TEST(FirmwareUpdateOperation, VersionTextFollowsTheConnection) {
+TEST(FirmwarePagePresenter, VersionTextFollowsTheConnection) {
     FirmwarePage page;
     page.operation.OnTimer();
     EXPECT_EQ(page.view.version, "ファームウェアバージョン 1.05.007");
@@ -200,10 +201,10 @@ TEST(FirmwareUpdateOperation, VersionTextFollowsTheConnection) {
     EXPECT_EQ(page.view.button.LastImages(), "pair 148/153");
 
     page.connected = 1;
-    app::g_busy = 1;  // another page's transfer: no query falls between its blocks
+    page.host.EnterBusy();  // another page's transfer: no query falls between its blocks
     page.operation.OnTimer();
     EXPECT_EQ(page.view.version, "");
-    app::g_busy = 0;
+    page.host.LeaveBusy();
     page.operation.OnTimer();
     EXPECT_EQ(page.view.version, "ファームウェアバージョン 1.05.007");
 }

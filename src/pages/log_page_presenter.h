@@ -1,5 +1,5 @@
-// LogPageOperation: the behaviour of the GPS log page and the G-sensor log page: the log list, the download of
-// one log into a CSV file, and the erase of all logs, with the page's timer and buttons.
+// LogPagePresenter: the GPS log page and the G-sensor log page: the log list, the download of one log into a CSV
+// file, and the erase of all logs, with the page's buttons.
 #pragma once
 
 #include <atomic>
@@ -8,18 +8,34 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <span>
+#include <string>
 
-#include "pages/page_context.h"
-#include "pages/log_page_config.h"
+#include "core/jobs/log_jobs.h"
+#include "pages/last_run.h"
 #include "pages/log_page_view.h"
+#include "pages/page_context.h"
 
 namespace zomera::pages {
 
-class LogPageOperation {
+// What sets the two log pages apart besides their commands: the erase question and the CSV file.
+struct LogPageConfig {
+    jobs::LogKind kind = jobs::LogKind::Gps;
+    std::string clearQuestion;  // asked before the erase
+    // The CSV file's name for a downloaded log; nullopt when the log is too short to name one.
+    std::function<std::optional<std::string>(std::span<const std::uint8_t> log)> csvFileName;
+    // Writes the CSV file into the folder; false when it could not be written whole.
+    std::function<bool(const std::filesystem::path& folder, std::span<const std::uint8_t> log)> saveCsv;
+};
+
+LogPageConfig GpsLogPageConfig();
+LogPageConfig GSensorLogPageConfig();
+
+class LogPagePresenter {
   public:
     static constexpr int kButtonImage = 148;  // the one bitmap of all three buttons
 
-    LogPageOperation(app::PageContext context, LogPageView& view, LogPageConfig config);
+    LogPagePresenter(PageContext context, LogPageView& view, LogPageConfig config);
 
     // Window thread: set-up, the one-second timer tick, a selection change in the list and the three clicks.
     // Get List runs to its end inside the click; Save Selected and Clear Log start the page's worker.
@@ -30,24 +46,30 @@ class LogPageOperation {
     void OnSaveSelected();
     void OnClearLog();
 
-    app::OperationOutcome Outcome() const { return outcome_.Get(); }
+    LastRun Outcome() const { return lastRun_.Get(); }
     // The CSV file the last finished download wrote.
     std::optional<std::filesystem::path> SavedFile() const;
     bool ConnectedCopy() const { return connectedCopy_.load(); }
 
   private:
+    // Shows "No USB Connection!" when the page's copy of the flag says no watch; false then.
+    bool CheckConnected();
     // Disables the three buttons, so no second operation overlaps the worker's exchanges, and starts it.
     void StartWorker(std::function<void()> work);
     void RunDownload(std::uint32_t entry, const std::filesystem::path& folder);
+    // Saves a downloaded log as its CSV file; "Complete!" whatever the writing gave, the last run tells apart.
+    void SaveLog(std::uint32_t entry, std::span<const std::uint8_t> log, const std::filesystem::path& folder);
     void RunErase();
     // The worker's end step for the buttons: Get List and Clear Log always; Save Selected after a download, or
     // after an erase when it was enabled before or a list entry was selected meanwhile.
     void RestoreButtons(bool afterDownload);
+    // The job's control: the connected flag itself before each block (a removal shows before the next block).
+    jobs::JobControl Control(bool& removed);
 
-    app::PageContext context_;
+    PageContext context_;
     LogPageView& view_;
     const LogPageConfig config_;
-    app::OutcomeRecord outcome_;
+    LastRunRecord lastRun_;
     std::atomic<bool> connectedCopy_{false};  // g_connected as last seen by the timer; the clicks test this copy
     std::atomic<bool> workerRunning_{false};
     std::atomic<bool> saveEnabled_{true};  // Save Selected's state whenever no worker runs

@@ -1,42 +1,39 @@
-// FirmwareUpdateOperation: the firmware page's behaviour: version text, the click and RunFirmwareUpdate.
+// FirmwarePagePresenter: the firmware page: the connected watch's version text, and writing a firmware image.
 #pragma once
 
-#include <atomic>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "pages/upload_page_operation.h"
+#include "core/firmware/firmware_file.h"
+#include "pages/upload_page_presenter.h"
 
-namespace zomera::firmware {
+namespace zomera::pages {
 
 // What the firmware page shows besides its button.
-class FirmwarePageView : public app::ImageButtonView {
+class FirmwarePageView : public ImageButtonView {
   public:
     virtual void SetVersionText(const std::string& text) = 0;
 };
 
-class FirmwareUpdateOperation : public app::UploadPageOperation {
+class FirmwarePagePresenter : public UploadPagePresenter {
   public:
-    FirmwareUpdateOperation(app::PageContext context, FirmwarePageView& view);
+    FirmwarePagePresenter(PageContext context, FirmwarePageView& view);
 
     // Window thread, every second: reads and shows the version once per connection (never while a page
     // operation holds the link), then follows the connection like the other pages.
     void OnTimer() override;
 
-    // The worker's body for the chosen image file.
-    void RunFirmwareUpdate(const std::string& path) { RunUpload(path); }
-
   private:
     bool OpenInput(const std::string& path) override;
     std::optional<std::span<const std::uint8_t>> LoadInput() override;
+    Status Send(std::span<const std::uint8_t> data, const jobs::JobControl& control) override;
+    bool ShowRefusal(const Error& error) override;
     void ReleaseInput() override;
 
     FirmwarePageView& firmwareView_;
     bool versionShown_ = false;  // window thread only
-    std::string path_;
-    std::uintmax_t size_ = 0;
+    firmware::FirmwareFile file_;
     std::vector<std::uint8_t> image_;
 };
 
-}  // namespace zomera::firmware
+}  // namespace zomera::pages

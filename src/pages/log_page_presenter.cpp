@@ -1,0 +1,217 @@
+// The log pages: Get List, Save Selected with its download worker, Clear Log with its erase worker.
+#include "pages/log_page_presenter.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/common/packed_date_time.h"
+#include "core/logs/gps_log_csv.h"
+#include "core/logs/gsensor_log_csv.h"
+#include "pages/page_texts.h"
+
+namespace zomera::pages {
+namespace {
+
+constexpr const char* kNoConnectionText = "No USB Connection!";
+constexpr const char* kConfirmCaption = "Confirm";
+constexpr const char* kStartEraseFailedText = "Failed to start erase!";
+constexpr const char* kEraseFailedText = "Erase failed!";
+constexpr const char* kCompleteText = "Complete!";
+constexpr const char* kFolderTitle = "选择保存路径";
+constexpr LogButton kAllButtons[] = {LogButton::GetList, LogButton::SaveSelected, LogButton::ClearLog};
+
+// "[ 1 ] 2017-04-05 10:20:30": the list line of directory entry `position` (0-based).
+std::string ListLine(std::size_t position, std::uint32_t word) {
+    const auto time = PackedDateTime::Decode(word);
+    char line[64];
+    std::snprintf(line, sizeof line, "[ %zu ] %02d-%02d-%02d %02d:%02d:%02d", position + 1, time.year, time.month,
+                  time.day, time.hour, time.minute, time.second);
+    return line;
+}
+
+}  // namespace
+
+LogPageConfig GpsLogPageConfig() {
+    return {jobs::LogKind::Gps, "Clear all GPS log?", logs::GpsLogCsvFileName, logs::SaveGpsLogCsv};
+}
+
+LogPageConfig GSensorLogPageConfig() {
+    return {jobs::LogKind::GSensor, "Clear all G-Sensor log?", logs::GSensorLogCsvFileName, logs::SaveGSensorLogCsv};
+}
+
+LogPagePresenter::LogPagePresenter(PageContext context, LogPageView& view, LogPageConfig config)
+    : context_(context), view_(view), config_(std::move(config)) {}
+
+void LogPagePresenter::SetUp() {
+    view_.SetButtonImage(LogButton::GetList, kButtonImage);
+    view_.SetButtonImage(LogButton::ClearLog, kButtonImage);
+    connectedCopy_.store(context_.connected.load() != 0);
+}
+
+void LogPagePresenter::OnTimer() {
+    connectedCopy_.store(context_.connected.load() != 0);
+}
+
+void LogPagePresenter::OnSelectionChanged() {
+    view_.SetButtonImage(LogButton::SaveSelected, kButtonImage);
+    saveEnabled_.store(true);
+    // While a worker runs the button stays disabled; its end step enables it.
+    if (!workerRunning_.load()) view_.SetButtonEnabled(LogButton::SaveSelected, true);
+}
+
+std::optional<std::filesystem::path> LogPagePresenter::SavedFile() const {
+    std::lock_guard lock(savedMutex_);
+    return savedFile_;
+}
+
+bool LogPagePresenter::CheckConnected() {
+    if (connectedCopy_.load()) return true;
+    context_.host.ShowMessage(kNoConnectionText, kErrorCaption, MessageStyle::Error);
+    lastRun_.Fail("no watch connected");
+    return false;
+}
+
+jobs::JobControl LogPagePresenter::Control(bool& removed) {
+    jobs::JobControl control;
+    control.watchPresent = [this, &removed] { return !(removed = context_.connected.load() == 0); };
+    control.progress = [this](const jobs::Progress& progress) { context_.host.SetProgress(progress.percent); };
+    return control;
+}
+
+void LogPagePresenter::OnGetList() {
+    lastRun_.Record(LastRun{});
+    if (!CheckConnected()) return;
+    context_.host.SetProgress(0);
+    context_.host.SetProgressText("");
+    jobs::JobControl control;
+    control.progress = [this](const jobs::Progress& progress) { context_.host.SetProgress(progress.percent); };
+    const auto words = jobs::ReadLogList(context_.link, config_.kind, control);
+    if (!words) {
+        lastRun_.Fail(words.error().detail);
+        return;
+    }
+    context_.host.SetProgress(100);
+    context_.host.SetProgressText(kCompleteText);
+    view_.ClearList();
+    saveEnabled_.store(false);
+    view_.SetButtonEnabled(LogButton::SaveSelected, false);
+    for (std::size_t i = 0; i < words->size(); ++i) view_.InsertListEntry(static_cast<int>(i), ListLine(i, (*words)[i]));
+    lastRun_.Record(Status{});
+}
+
+void LogPagePresenter::OnSaveSelected() {
+    lastRun_.Record(LastRun{});
+    {
+        std::lock_guard lock(savedMutex_);
+        savedFile_.reset();
+    }
+    if (!CheckConnected()) return;
+    const auto selected = view_.CurrentSelection();
+    if (!selected || *selected < 0) {
+        lastRun_.Fail("no log selected");
+        return;
+    }
+    const auto folder = context_.host.ChooseFolder(kFolderTitle);
+    if (!folder) {
+        lastRun_.Fail("no folder chosen");
+        return;
+    }
+    StartWorker([this, entry = static_cast<std::uint32_t>(*selected), path = std::filesystem::path(*folder)] {
+        RunDownload(entry, path);
+    });
+}
+
+void LogPagePresenter::OnClearLog() {
+    lastRun_.Record(LastRun{});
+    // The question comes first, the connection test second.
+    if (context_.host.ShowMessage(config_.clearQuestion, kConfirmCaption, MessageStyle::Question) !=
+        MessageAnswer::Ok) {
+        lastRun_.Fail("erase not confirmed");
+        return;
+    }
+    if (!CheckConnected()) return;
+    StartWorker([this] { RunErase(); });
+}
+
+void LogPagePresenter::StartWorker(std::function<void()> work) {
+    workerRunning_.store(true);
+    for (const LogButton button : kAllButtons) view_.SetButtonEnabled(button, false);
+    context_.host.StartWorker(std::move(work));
+}
+
+void LogPagePresenter::RunDownload(std::uint32_t entry, const std::filesystem::path& folder) {
+    context_.host.EnterBusy();
+    context_.host.SetProgress(0);
+    context_.host.SetProgressText("");
+    bool removed = false;
+    const auto log = jobs::DownloadLog(context_.link, config_.kind, entry, Control(removed));
+    if (removed) {
+        context_.host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageStyle::Error);
+        lastRun_.Fail(log.error().detail);
+    } else if (!log) {
+        lastRun_.Fail(log.error().detail);
+    } else {
+        SaveLog(entry, *log, folder);
+    }
+    RestoreButtons(true);
+    context_.host.LeaveBusy();
+}
+
+void LogPagePresenter::SaveLog(std::uint32_t entry, std::span<const std::uint8_t> log,
+                               const std::filesystem::path& folder) {
+    context_.host.SetProgress(100);
+    context_.host.SetProgressText(kCompleteText);
+    const auto name = config_.csvFileName(log);
+    const bool written = config_.saveCsv(folder, log);
+    context_.host.SetProgress(100);
+    context_.host.SetProgressText(kCompleteText);
+    if (!name) {
+        lastRun_.Fail("log " + std::to_string(entry + 1) + " of " + std::to_string(log.size()) +
+                      " bytes is too short for a CSV file");
+    } else if (!written) {
+        lastRun_.Fail("cannot write " + (folder / *name).string());
+    } else {
+        std::lock_guard lock(savedMutex_);
+        savedFile_ = folder / *name;
+        lastRun_.Record(Status{});
+    }
+}
+
+void LogPagePresenter::RunErase() {
+    context_.host.SetProgress(0);
+    context_.host.SetProgressText("");
+    context_.host.EnterBusy();
+    bool removed = false;
+    const jobs::EraseResult erased = jobs::EraseLogs(context_.link, config_.kind, Control(removed));
+    if (!erased.started) {
+        context_.host.ShowMessage(kStartEraseFailedText, kErrorCaption, MessageStyle::Error);
+    } else if (removed) {
+        context_.host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageStyle::Error);
+    } else if (!erased.status) {
+        context_.host.ShowMessage(kEraseFailedText, kErrorCaption, MessageStyle::Error);
+    } else {
+        context_.host.SetProgress(100);
+        context_.host.SetProgressText(kCompleteText);
+        view_.ClearList();
+    }
+    lastRun_.Record(erased.status);
+    RestoreButtons(false);
+    context_.host.LeaveBusy();
+}
+
+void LogPagePresenter::RestoreButtons(bool afterDownload) {
+    workerRunning_.store(false);
+    view_.SetButtonImage(LogButton::GetList, kButtonImage);
+    view_.SetButtonEnabled(LogButton::GetList, true);
+    view_.SetButtonImage(LogButton::ClearLog, kButtonImage);
+    view_.SetButtonEnabled(LogButton::ClearLog, true);
+    if (afterDownload) {
+        saveEnabled_.store(true);
+        view_.SetButtonImage(LogButton::SaveSelected, kButtonImage);
+        view_.SetButtonEnabled(LogButton::SaveSelected, true);
+    } else if (saveEnabled_.load()) {
+        view_.SetButtonEnabled(LogButton::SaveSelected, true);
+    }
+}
+
+}  // namespace zomera::pages

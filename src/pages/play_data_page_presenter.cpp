@@ -1,0 +1,168 @@
+// The play data page: the import click's queries and save dialog, the import worker, and the test dump.
+#include "pages/play_data_page_presenter.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "core/common/csv_output.h"
+#include "core/jobs/play_jobs.h"
+#include "pages/page_texts.h"
+
+namespace zomera::pages {
+namespace {
+
+constexpr const char* kNoPlayDataText = "プレーデータがありません。";
+constexpr const char* kSaveTitle = "";  // the save dialog keeps its own title
+constexpr const char* kDefaultNameFormat = "%04d%02d%02d_%02d%02d%02d.csv";
+// Bitmap ids of the import button.
+constexpr ButtonImages kImportButton{138, 137, 139, 151, 150, 152};
+
+// The CSV filter stays first and in effect when the dialog opens; GPX and KML choose a map export instead.
+std::vector<FileFilter> SaveFilters() {
+    return {{"CSV Files(*.csv)", {"*.csv"}},
+            {"All File(*.*)", {"*"}},
+            {"GPX Files(*.gpx)", {"*.gpx"}},
+            {"KML Files(*.kml)", {"*.kml"}}};
+}
+constexpr int kGpxFilter = 2;
+constexpr int kKmlFilter = 3;
+
+jobs::ImportFormat FormatOfFilter(int filter) {
+    if (filter == kGpxFilter) return jobs::ImportFormat::Gpx;
+    if (filter == kKmlFilter) return jobs::ImportFormat::Kml;
+    return jobs::ImportFormat::Csv;
+}
+
+std::string DefaultFileName(const LocalTime& now) {
+    char name[64];
+    std::snprintf(name, sizeof name, kDefaultNameFormat, now.year, now.month, now.day, now.hour, now.minute,
+                  now.second);
+    return name;
+}
+
+std::vector<std::string> DroppedTexts(const std::vector<jobs::DroppedPart>& dropped) {
+    std::vector<std::string> texts;
+    for (const auto& part : dropped) texts.push_back(part.part + " (" + part.reason.detail + ")");
+    return texts;
+}
+
+}  // namespace
+
+PlayDataPagePresenter::PlayDataPagePresenter(PageContext context, PlayDataPageView& view,
+                                             std::filesystem::path dumpFile, std::filesystem::path archiveRoot)
+    : context_(context),
+      view_(view),
+      button_(view, context.connected, kImportButton),
+      dumpFile_(std::move(dumpFile)),
+      archiveRoot_(std::move(archiveRoot)) {}
+
+jobs::JobControl PlayDataPagePresenter::Control() {
+    jobs::JobControl control;
+    control.watchPresent = [this] { return !(removalNoticed_ = context_.connected.load() == 0); };
+    control.progress = [this](const jobs::Progress& progress) { context_.host.SetProgress(progress.percent); };
+    return control;
+}
+
+void PlayDataPagePresenter::ShowRemovalOnce() {
+    // Once per run: a watch plugged in again during the run and pulled once more needs no second box.
+    if (!removalNoticed_ || removalShown_) return;
+    removalShown_ = true;
+    context_.host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageStyle::Error);
+}
+
+void PlayDataPagePresenter::OnImportClicked() {
+    PageHost& host = context_.host;
+    lastRun_.Record(LastRun{});
+    outputPath_.clear();
+    counts_ = {};
+    host.SetProgress(0);
+    host.SetProgressText("");
+    if (button_.ConnectedCopy() == 0) {
+        button_.Refuse(host);
+        lastRun_.Fail("no watch connected");
+        return;
+    }
+    button_.ShowBusy();
+    const auto counts = jobs::QueryPlayDataCounts(context_.link);
+    if (!counts) {
+        button_.ShowIdleConnected();
+        lastRun_.Fail(counts.error().detail);
+        return;
+    }
+    counts_ = *counts;
+    if (counts_.plays == 0 && counts_.swingRecords == 0) {
+        button_.ShowIdleConnected();
+        host.SetProgress(100);
+        host.SetProgressText(kNoPlayDataText);
+        lastRun_.Record(Status{});
+        return;
+    }
+    const auto path = host.SaveFile(kSaveTitle, SaveFilters(), DefaultFileName(host.Now()));
+    if (!path) {
+        button_.ShowIdleConnected();
+        lastRun_.Fail("no file chosen");
+        return;
+    }
+    outputPath_ = *path;
+    format_ = FormatOfFilter(host.ChosenSaveFilter());
+    host.StartWorker([this] { ImportWorker(); });
+}
+
+void PlayDataPagePresenter::ImportWorker() {
+    lastRun_.Record(LastRun{});
+    report_ = {};
+    removalNoticed_ = removalShown_ = false;
+    context_.host.EnterBusy();
+    // The file is closed when it goes, if a failed write has not closed it already.
+    if (auto file = FileCsvOutput::Create(outputPath_); !file) {
+        lastRun_.Fail(file.error().detail);
+    } else {
+        const jobs::PlayImportRequest request{counts_, format_, outputPath_, archiveRoot_, context_.host.Now()};
+        jobs::PlayImportHooks hooks{Control(), [this](const jobs::DroppedPart&) { ShowRemovalOnce(); }};
+        auto imported = jobs::ImportPlays(context_.link, request, **file, hooks);
+        if (!imported) {
+            lastRun_.Fail(imported.error().detail);
+        } else {
+            report_ = std::move(*imported);
+            context_.host.SetProgressText(kDoneText);
+            lastRun_.Record(LastRun{true, {}, DroppedTexts(report_.dropped)});
+        }
+    }
+    button_.ShowIdleConnected();
+    context_.host.LeaveBusy();
+}
+
+void PlayDataPagePresenter::OnTestBinClicked() {
+    lastRun_.Record(LastRun{});
+    context_.host.SetProgressText("");
+    view_.SetTestBinEnabled(false);
+    const auto available = jobs::QueryTestDump(context_.link);
+    if (!available || *available == 0) {
+        view_.SetTestBinEnabled(true);
+        lastRun_.Fail(available ? "the watch holds no test dump" : available.error().detail);
+        return;
+    }
+    context_.host.StartWorker([this] { DumpWorker(); });
+}
+
+void PlayDataPagePresenter::DumpWorker() {
+    lastRun_.Record(LastRun{});
+    removalNoticed_ = removalShown_ = false;
+    PageHost& host = context_.host;
+    host.EnterBusy();
+    if (auto file = FileCsvOutput::Create(dumpFile_); !file) {
+        lastRun_.Fail(file.error().detail);
+    } else {
+        const Status dumped = jobs::DownloadTestDump(context_.link, **file, Control());
+        ShowRemovalOnce();
+        lastRun_.Record(dumped);
+        // The page's end step shows this text on every path once the file exists.
+        host.SetProgressText(kDoneText);
+        (*file)->Close();
+    }
+    view_.SetTestBinEnabled(true);
+    host.LeaveBusy();
+}
+
+}  // namespace zomera::pages

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The layer check itself: a tree whose core includes a page header, or Qt, is refused; a clean tree passes.
+set -euo pipefail
+check=${1:?check_layers.sh}
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+mkdir -p "$dir/src/core/common" "$dir/src/pages"
+printf '#include "core/common/result.h"\n#include <vector>\n' > "$dir/src/pages/presenter.h"
+printf '#pragma once\n' > "$dir/src/core/common/result.h"
+bash "$check" "$dir/src" >/dev/null 2>&1 || { echo "a clean tree was refused" >&2; exit 1; }
+printf '#include "pages/presenter.h"\n' > "$dir/src/core/common/upward.h"
+if bash "$check" "$dir/src" >/dev/null 2>&1; then echo "an upward include passed" >&2; exit 1; fi
+rm "$dir/src/core/common/upward.h"
+printf '#include <QString>\n' > "$dir/src/core/common/qt.h"
+if bash "$check" "$dir/src" >/dev/null 2>&1; then echo "Qt in the core passed" >&2; exit 1; fi
+echo "layer check refuses upward includes and Qt in the core"

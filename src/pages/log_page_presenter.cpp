@@ -95,7 +95,8 @@ void LogPagePresenter::OnGetList() {
     view_.ClearList();
     saveEnabled_.store(false);
     view_.SetButtonEnabled(LogButton::SaveSelected, false);
-    for (std::size_t i = 0; i < words->size(); ++i) view_.InsertListEntry(static_cast<int>(i), ListLine(i, (*words)[i]));
+    for (std::size_t i = 0; i < words->size(); ++i)
+        view_.InsertListEntry(static_cast<int>(i), ListLine(i, (*words)[i]));
     lastRun_.Record(Status{});
 }
 

@@ -27,8 +27,9 @@ void SwingParameterPagePresenter::OnGetParam() {
 void SwingParameterPagePresenter::OnSetParam() {
     const auto path =
         context_.host.OpenFile(kSelectFileTitle, {{"Param,text(*.txt)", {"*.txt"}}, {"All File(*.*)", {"*"}}});
-    const auto block = path ? logs::LoadSwingParameterFile(*path)
-                            : Result<logs::SwingParameterBlock>{Error{ErrorKind::Cancelled, "no parameter file chosen"}};
+    const auto block = path
+                           ? logs::LoadSwingParameterFile(*path)
+                           : Result<logs::SwingParameterBlock>{Error{ErrorKind::Cancelled, "no parameter file chosen"}};
     if (!block) {
         context_.host.ShowMessage(kOpenFailedText, kErrorCaption, MessageStyle::Error);
         lastRun_.Record(Status{block.error()});

@@ -18,12 +18,7 @@ using test::BlockIndexes;
 
 struct CoursePage {
     explicit CoursePage(std::vector<sim::SimFault> faults = {})
-        : sim(test::SimLink::DefaultContent(), [&] {
-              sim::SimOptions options;
-              options.keepRequests = true;
-              options.faults = std::move(faults);
-              return options;
-          }()) {
+        : sim(test::SimLink::DefaultContent(), test::KeepRequests(std::move(faults))) {
         EXPECT_TRUE(sim.link.Connect().ok());
         operation.SetUp();
     }
@@ -95,4 +90,4 @@ TEST(CourseDataPagePresenter, AFileThatDoesNotConvertIsRefusedBeforeAnythingIsSe
 }
 
 }  // namespace
-}  // namespace zomera::course
+}  // namespace zomera::pages

@@ -34,12 +34,7 @@ std::vector<std::uint8_t> ImageOfSize(std::size_t size, const std::string& model
 
 struct FirmwarePage {
     explicit FirmwarePage(std::vector<sim::SimFault> faults = {})
-        : sim(test::SimLink::DefaultContent(), [&] {
-              sim::SimOptions options;
-              options.keepRequests = true;
-              options.faults = std::move(faults);
-              return options;
-          }()) {
+        : sim(test::SimLink::DefaultContent(), test::KeepRequests(std::move(faults))) {
         EXPECT_TRUE(sim.link.Connect().ok());
         operation.SetUp();
     }
@@ -210,4 +205,4 @@ TEST(FirmwarePagePresenter, VersionTextFollowsTheConnection) {
 }
 
 }  // namespace
-}  // namespace zomera::firmware
+}  // namespace zomera::pages

@@ -48,13 +48,6 @@ sim::WatchContent WithPlays(const std::vector<std::uint32_t>& times, std::size_t
     return content;
 }
 
-sim::SimOptions Keep(std::vector<sim::SimFault> faults = {}) {
-    sim::SimOptions options;
-    options.keepRequests = true;
-    options.faults = std::move(faults);
-    return options;
-}
-
 // A recording host that also lets a test act at a given moment of the worker.
 class HookedHost : public test::TestPageHost {
   public:
@@ -78,7 +71,7 @@ struct Request {
 
 // One log page on a connected simulated watch, with a recording host and view.
 struct Page {
-    explicit Page(sim::WatchContent content, sim::SimOptions options = Keep(),
+    explicit Page(sim::WatchContent content, sim::SimOptions options = test::KeepRequests(),
                   LogPageConfig config = GpsLogPageConfig())
         : sim(std::move(content), std::move(options)), op({sim.link, connected, host}, view, std::move(config)) {
         EXPECT_TRUE(sim.link.Connect().ok());
@@ -209,7 +202,7 @@ TEST(LogPagePresenter, GetListGivesEachBlockTwoTriesAndFailsSilently) {
                         {"block fails twice", 3, 2, false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Page page(WithPlays({kApril5th}), Keep({{sim::FaultKind::BadCrc, row.faultyRequest, row.count}}));
+        Page page(WithPlays({kApril5th}), test::KeepRequests({{sim::FaultKind::BadCrc, row.faultyRequest, row.count}}));
         page.view.InsertListEntry(0, "kept entry");
         page.op.OnGetList();
         EXPECT_EQ(page.op.Outcome().finished, row.finished);
@@ -306,7 +299,7 @@ TEST(LogPagePresenter, FailedDownloadsWriteNoFileAndRestoreThePage) {
         SCOPED_TRACE(row.name);
         auto content = WithPlays({});
         content.plays.push_back({kApril5th, GpsLog(kApril5th, 0x40, 2000), {}});  // four blocks
-        Page page(content, Keep(row.faults));
+        Page page(content, test::KeepRequests(row.faults));
         test::TempDir folder;
         if (row.removedBeforeFirstBlock) page.connected = 0;  // no timer tick: the copy still says connected
         int progressCalls = 0;
@@ -467,7 +460,7 @@ TEST(LogPagePresenter, FailedErasesNameTheirFailureAndKeepTheList) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Page page(WithPlays({kApril5th}), Keep(row.faults));
+        Page page(WithPlays({kApril5th}), test::KeepRequests(row.faults));
         page.view.InsertListEntry(0, "kept entry");
         if (row.removed) page.connected = 0;
         page.Erase();
@@ -486,7 +479,7 @@ TEST(LogPagePresenter, TheGSensorPageUsesCommands6To9AndItsOwnFileAndQuestion) {
     std::vector<std::uint8_t> log(32 + 8, 0);
     StoreU32Le(log, 4, kApril5th);
     content.gSensorLogs.push_back({kApril5th, log, {}});
-    Page page(content, Keep(), GSensorLogPageConfig());
+    Page page(content, test::KeepRequests(), GSensorLogPageConfig());
     test::TempDir folder;
     page.op.OnGetList();
     EXPECT_EQ(page.view.Lines(), std::vector<std::string>{"[ 1 ] 2017-04-05 10:20:30"});

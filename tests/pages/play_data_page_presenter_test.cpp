@@ -85,13 +85,6 @@ sim::WatchContent ThreePlays() {
     return Content({OnePointPlay("Alpha", 1), OnePointPlay("Bravo", 2), OnePointPlay("Charlie", 3)}, OneSwing());
 }
 
-sim::SimOptions Options(std::vector<sim::SimFault> faults = {}) {
-    sim::SimOptions options;
-    options.faults = std::move(faults);
-    options.keepRequests = true;
-    return options;
-}
-
 // The page host with hooks into progress and message boxes, to act at a chosen moment of a run.
 class HookedHost : public test::TestPageHost {
   public:
@@ -101,7 +94,7 @@ class HookedHost : public test::TestPageHost {
         if (onProgress) onProgress(position);
     }
     pages::MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
-                                   pages::MessageStyle style) override {
+                                     pages::MessageStyle style) override {
         if (onMessage) onMessage();
         return TestPageHost::ShowMessage(text, caption, style);
     }
@@ -122,7 +115,7 @@ class RecordingPlayView : public PlayDataPageView {
 
 // A connected simulated watch, the page and a folder for its files.
 struct PlayPage {
-    explicit PlayPage(sim::WatchContent content, sim::SimOptions options = Options())
+    explicit PlayPage(sim::WatchContent content, sim::SimOptions options = test::KeepRequests())
         : sim(std::move(content), std::move(options)),
           operation({sim.link, connected, host}, view, dir / "test.bin", dir / "imports") {
         EXPECT_TRUE(sim.link.Connect().ok());
@@ -195,7 +188,7 @@ TEST(PlayDataPagePresenter, KeepsAnArchiveThatGivesTheSameCsvAgain) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        PlayPage page(ThreePlays(), Options(row.faults));
+        PlayPage page(ThreePlays(), test::KeepRequests(row.faults));
         page.Import();
         EXPECT_EQ(page.host.LastProgressText(), kDone);
         EXPECT_TRUE(page.operation.ArchiveWarning().empty());
@@ -295,7 +288,7 @@ TEST(PlayDataPagePresenter, FailingPlayIsLeftOutAndTheNextFollowsWithItsOwnNumbe
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        PlayPage page(ThreePlays(), Options({row.fault}));
+        PlayPage page(ThreePlays(), test::KeepRequests({row.fault}));
         page.Import();
 
         const std::string csv = page.Csv();
@@ -341,7 +334,7 @@ TEST(PlayDataPagePresenter, RemovalShowsDeviceRemovedAtMostOnceAndTheRunStillEnd
         std::vector<sim::SimFault> faults;
         if (row.removal == Removal::UnplugDuringBlockExchange)
             faults.push_back({sim::FaultKind::Unplug, kSecondPlayBlock, 1});
-        PlayPage page(std::move(content), Options(faults));
+        PlayPage page(std::move(content), test::KeepRequests(faults));
         // What a removal notification does: the link is released and g_connected cleared.
         page.sim.link.SetRemovalObserver([&](const std::string&) {
             page.sim.link.Disconnect();
@@ -465,7 +458,7 @@ TEST(PlayDataPagePresenter, EveryFailureLeavesThePageIdleWithoutDoneText) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        PlayPage page(ThreePlays(), Options(row.faults));
+        PlayPage page(ThreePlays(), test::KeepRequests(row.faults));
         page.host.saveFileAnswer = (page.dir / row.output).string();
         page.Import();
 
@@ -533,7 +526,7 @@ TEST(PlayDataPagePresenter, EveryTestDumpFailureReenablesTheButtonAndLeavesBusy)
         sim::WatchContent content = SimLink::DefaultContent();
         if (row.dumpOnWatch) content.dump = std::vector<std::uint8_t>(700, 0x11);
         TempDir dir;
-        SimLink sim(std::move(content), Options(row.faults));
+        SimLink sim(std::move(content), test::KeepRequests(row.faults));
         ASSERT_TRUE(sim.link.Connect().ok());
         std::atomic<int> connected{1};
         test::TestPageHost host;
@@ -552,4 +545,4 @@ TEST(PlayDataPagePresenter, EveryTestDumpFailureReenablesTheButtonAndLeavesBusy)
 }
 
 }  // namespace
-}  // namespace zomera::playdata
+}  // namespace zomera::pages

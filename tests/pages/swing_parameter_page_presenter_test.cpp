@@ -21,16 +21,10 @@ class TestSwingView : public SwingParameterView {
     std::vector<std::string> texts;
 };
 
-sim::SimOptions Keep(std::vector<sim::SimFault> faults = {}) {
-    sim::SimOptions options;
-    options.keepRequests = true;
-    options.faults = std::move(faults);
-    return options;
-}
-
 // The swing parameter page on a connected simulated watch.
 struct Page {
-    explicit Page(sim::WatchContent content = test::SimLink::DefaultContent(), sim::SimOptions options = Keep())
+    explicit Page(sim::WatchContent content = test::SimLink::DefaultContent(),
+                  sim::SimOptions options = test::KeepRequests())
         : sim(std::move(content), std::move(options)), op({sim.link, connected, host}, view) {
         EXPECT_TRUE(sim.link.Connect().ok());
     }
@@ -117,7 +111,7 @@ TEST(SwingParameterPagePresenter, GetParamFailsSilentlyOnceAndKeepsTheText) {
         {"a 64-byte payload cannot carry the block", SixtyFourBytePayloads(), {}, 0}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Page page(row.content, Keep(row.faults));
+        Page page(row.content, test::KeepRequests(row.faults));
         page.op.OnGetParam();
         EXPECT_TRUE(page.view.texts.empty());
         EXPECT_TRUE(page.host.Messages().empty());
@@ -200,7 +194,7 @@ TEST(SwingParameterPagePresenter, SetParamReportsEachFailureOnce) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Page page(row.content, Keep(row.faults));
+        Page page(row.content, test::KeepRequests(row.faults));
         page.host.openFileAnswer = row.chosen;
         page.op.OnSetParam();
         EXPECT_EQ(page.MessageTexts(), std::vector<std::string>{row.message});

@@ -20,4 +20,11 @@ SimLink::SimLink(sim::WatchContent content, sim::SimOptions options, std::chrono
                 }()),
       link(transport, limit) {}
 
+sim::SimOptions KeepRequests(std::vector<sim::SimFault> faults) {
+    sim::SimOptions options;
+    options.keepRequests = true;
+    options.faults = std::move(faults);
+    return options;
+}
+
 }  // namespace zomera::test

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "core/device/device_link.h"
 #include "core/sim/sim_transport.h"
@@ -13,6 +14,9 @@ using namespace std::chrono_literals;
 
 // Short enough that time-out cases take a moment, long enough for a loaded sanitizer build to answer in time.
 constexpr std::chrono::milliseconds kTestTransferLimit = 400ms;
+
+// Options of a simulated watch that keeps every request it receives, with the given faults.
+sim::SimOptions KeepRequests(std::vector<sim::SimFault> faults = {});
 
 // A simulated watch and a link connected to it.
 struct SimLink {

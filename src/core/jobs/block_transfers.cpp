@@ -36,7 +36,8 @@ Result<DownloadedData> DownloadTransfer(device::DeviceLink& link, const Download
     DownloadedData data;
     data.byteCount = *opened;
     const std::size_t payloadSize = link.PayloadSize();
-    const std::uint64_t readBytes = std::max<std::uint64_t>(std::uint64_t{data.byteCount} * request.bytesPerUnit, request.minimumBytes);
+    const std::uint64_t readBytes =
+        std::max<std::uint64_t>(std::uint64_t{data.byteCount} * request.bytesPerUnit, request.minimumBytes);
     const std::uint32_t blockCount = device::BlockCount(readBytes, payloadSize);
     data.size = std::size_t{blockCount} * payloadSize;
     // Left uninitialised: every byte is received before anyone reads it, and an announced size costs memory only

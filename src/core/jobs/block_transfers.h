@@ -46,7 +46,7 @@ struct DownloadRequest {
 // Opening request with payload word 0 = 0, a buffer of whole blocks, then the blocks, with a progress report after
 // each block. The transfer lock is released on return.
 Result<DownloadedData> DownloadTransfer(device::DeviceLink& link, const DownloadRequest& request,
-                                       const JobControl& control);
+                                        const JobControl& control);
 
 // Opening request with payload word 0 = the data's size, then the data as blocks with `attemptsPerBlock` tries
 // each. Reports progress after each block, in 32-bit arithmetic as the watch's tool counts it.

@@ -104,13 +104,15 @@ Result<PlayImportReport> PlayImport::WriteCsv(CsvOutput& file) {
     // A file without its byte order mark or marker line is no play data file: the run ends before any download.
     if (!writer.WriteByteOrderMark())
         return Error{ErrorKind::Io, "cannot write the byte order mark to " + request_.outputName};
-    if (!writer.WriteMarkerLine()) return Error{ErrorKind::Io, "cannot write the marker line to " + request_.outputName};
+    if (!writer.WriteMarkerLine())
+        return Error{ErrorKind::Io, "cannot write the marker line to " + request_.outputName};
     for (std::uint32_t play = 0; play < request_.counts.plays; ++play) {
         const playdata::ReceivedPlay* received = ImportPlay(play);
         if (!received) continue;
         // Lines are numbered with the watch's play number + 1, so a dropped play leaves a gap.
         if (!writer.WritePlay(play, received->data.Bytes(), received->data.byteCount))
-            Drop(PlayPart(play), {ErrorKind::Io, "not written: " + request_.outputName + " was closed after a failed write"});
+            Drop(PlayPart(play),
+                 {ErrorKind::Io, "not written: " + request_.outputName + " was closed after a failed write"});
     }
     if (request_.counts.swingRecords != 0 && ImportSwingRecords()) {
         const bool wasOpen = output.IsOpen();

@@ -25,8 +25,7 @@ Result<logs::SwingParameterBlock> ReadSwingParameters(device::DeviceLink& link) 
         if (const std::string tooSmall = PayloadTooSmall(payload.size()); !tooSmall.empty())
             return Error{ErrorKind::Io, tooSmall};
         link.SetCurrentCommand(kSwingParameterReadCommand);
-        if (const Status read = link.ReadBlock(payload, 0); !read)
-            return read.error().WithContext("parameter read");
+        if (const Status read = link.ReadBlock(payload, 0); !read) return read.error().WithContext("parameter read");
     }
     const auto block = logs::SwingParameterBlock::FromBytes(payload);
     if (!block) return Error{ErrorKind::BadReply, "parameter read: the reply is shorter than the parameter block"};
@@ -39,7 +38,8 @@ Status WriteSwingParameters(device::DeviceLink& link, const logs::SwingParameter
     if (const std::string tooSmall = PayloadTooSmall(link.PayloadSize()); !tooSmall.empty())
         return Error{ErrorKind::Io, tooSmall};
     link.SetCurrentCommand(kSwingParameterWriteCommand);
-    if (const Status written = link.WriteBlock(bytes, 0); !written) return written.error().WithContext("parameter write");
+    if (const Status written = link.WriteBlock(bytes, 0); !written)
+        return written.error().WithContext("parameter write");
     return {};
 }
 

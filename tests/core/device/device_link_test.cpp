@@ -19,15 +19,8 @@ using test::ScriptedTransport;
 using test::SimLink;
 using test::SupportedInterface;
 
-sim::SimOptions KeepRequests(std::vector<sim::SimFault> faults = {}) {
-    sim::SimOptions options;
-    options.keepRequests = true;
-    options.faults = std::move(faults);
-    return options;
-}
-
 TEST(DeviceLink, ConnectsToTheSimulatedWatchAndVerifiesItsIdentity) {
-    SimLink sim(SimLink::DefaultContent(), KeepRequests());
+    SimLink sim(SimLink::DefaultContent(), test::KeepRequests());
     ASSERT_TRUE(sim.link.Connect().ok());
     EXPECT_TRUE(sim.link.IsConnected());
     EXPECT_EQ(sim.link.Identity().ModelNameText(), "QZV_TD_WATCH_A");
@@ -39,7 +32,7 @@ TEST(DeviceLink, ConnectsToTheSimulatedWatchAndVerifiesItsIdentity) {
 }
 
 TEST(DeviceLink, ReadBlockSendsZeroPayloadAndWriteBlockTheCallersBytes) {
-    SimLink sim(SimLink::DefaultContent(), KeepRequests());
+    SimLink sim(SimLink::DefaultContent(), test::KeepRequests());
     ASSERT_TRUE(sim.link.Connect().ok());
     std::vector<std::uint8_t> block(512, 0xAB);
     ASSERT_TRUE(sim.link.OpeningRequest(3, 0, 1000).ok());
@@ -64,7 +57,7 @@ TEST(DeviceLink, ReadBlockSendsZeroPayloadAndWriteBlockTheCallersBytes) {
 }
 
 TEST(DeviceLink, OpeningRequestCarriesThePreviousPayloadBeyondWordZero) {
-    SimLink sim(SimLink::DefaultContent(), KeepRequests());
+    SimLink sim(SimLink::DefaultContent(), test::KeepRequests());
     ASSERT_TRUE(sim.link.Connect().ok());
     std::vector<std::uint8_t> block(512);
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(i + 1);
@@ -103,7 +96,7 @@ TEST(DeviceLink, SimulatedFaultsThroughTheLink) {
         auto content = SimLink::DefaultContent();
         content.plays.push_back({0x12345678, std::vector<std::uint8_t>(2000, 0x5A), {}});
         // Request 1 is the identity query, 2 the opening request, 3 the first block.
-        SimLink sim(content, KeepRequests({{row.kind, row.opening ? 2u : 3u, 1}}));
+        SimLink sim(content, test::KeepRequests({{row.kind, row.opening ? 2u : 3u, 1}}));
         ASSERT_TRUE(sim.link.Connect().ok());
         const auto size = sim.link.OpeningRequest(5, 0, std::nullopt);
         std::vector<std::uint8_t> block(512, 0x11);
@@ -139,7 +132,7 @@ TEST(DeviceLink, ALateReplyIsNeverTakenForTheNextOne) {
 }
 
 TEST(DeviceLink, OperationsFailAtOnceWhileDisconnected) {
-    SimLink sim(SimLink::DefaultContent(), KeepRequests());
+    SimLink sim(SimLink::DefaultContent(), test::KeepRequests());
     std::vector<std::uint8_t> block(512, 0x33);
     sim.link.SetCurrentCommand(1);
     EXPECT_EQ(sim.link.ReadBlock(block, 0).error().kind, ErrorKind::Removed);

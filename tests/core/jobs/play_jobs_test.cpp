@@ -48,8 +48,8 @@ TEST(PlayJobs, StopRequestAndRemovalEndTheDownloadBeforeTheNextBlock) {
         bool stop;
         ErrorKind kind;
     };
-    for (const Row& row : {Row{"stop requested", true, ErrorKind::Cancelled},
-                           Row{"watch gone", false, ErrorKind::Removed}}) {
+    for (const Row& row :
+         {Row{"stop requested", true, ErrorKind::Cancelled}, Row{"watch gone", false, ErrorKind::Removed}}) {
         SCOPED_TRACE(row.name);
         ConnectedDemo demo;
         std::stop_source stop;

@@ -92,7 +92,8 @@ PY
     head -c 300 "$source_dir/samples/course-demo.dat" >"$dir/cut.dat"
     "$cli" course list "$dir/cut.dat" 2>"$dir/stderr"
     [[ $? -eq 1 ]] || fail "a cut file is no failure"
-    grep -q 'ファイルの読み込みに失敗しました、無効なコースデータです' "$dir/stderr" || fail "not the course build message"
+    [[ $(wc -l <"$dir/stderr") -eq 1 ]] || fail "not one line on stderr"
+    grep -q "^zomera-cli: error: course list: invalid file: $dir/cut.dat: " "$dir/stderr" || fail "not the invalid file line"
     ;;
   *)
     fail "unknown case"

@@ -6,13 +6,8 @@ set -u
 cli=$1
 source_dir=$2
 case_name=$3
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+source "$(dirname "$0")/case_setup.sh"
 export XDG_DATA_HOME=$dir/data
-fail() {
-  echo "$case_name: $1" >&2
-  exit 1
-}
 # The demo watch's plays as the CSV shows them, and the archive that import keeps.
 "$cli" --demo import "$dir/plays.csv" >/dev/null 2>&1 || fail "import failed"
 archive=$(ls -d "$XDG_DATA_HOME"/zomera/imports/*/ | head -n 1)

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 #include <CLI/CLI.hpp>
 
+#include "cli/command_result.h"
 #include "cli/device_options.h"
 
 namespace zomera::cli {
@@ -17,11 +17,8 @@ constexpr int kExitUsage = 2;
 
 // The action chosen by the parsed command line; a subcommand's parse callback sets it.
 struct CliRun {
-    std::function<int()> action;
+    std::function<CommandResult()> action;
 };
-
-// Prints "zomera-cli: MESSAGE" on stderr.
-void PrintDiagnostic(const std::string& message);
 
 // Each subsystem's file adds its subcommands to the app; their parse callbacks set run.action.
 void AddCourseCommands(CLI::App& app, CliRun& run, const DeviceOptions& options);    // course_commands.cpp

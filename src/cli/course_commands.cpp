@@ -8,41 +8,36 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_command.h"
-#include "cli/page_runner.h"
+#include "cli/job_runner.h"
 #include "core/course/course_database.h"
 #include "core/course/course_listing.h"
-#include "pages/course_update_operation.h"
+#include "core/jobs/update_jobs.h"
 
 namespace zomera::cli {
 namespace {
 
-constexpr const char* kInvalidCourseData = "ファイルの読み込みに失敗しました、無効なコースデータです";
+constexpr const char* kBuildWhat = "course build";
+constexpr const char* kListWhat = "course list";
+constexpr const char* kUpdateWhat = "course update";
 
 struct CourseBuildOptions {
     std::string input;
     std::string output;
 };
 
-int RunCourseBuild(const CourseBuildOptions& options) {
+CommandResult RunCourseBuild(const CourseBuildOptions& options) {
     auto image = course::BuildCourseDatabase(std::filesystem::path(options.input));
-    if (!image) {
-        PrintDiagnostic(kInvalidCourseData);
-        PrintDiagnostic(options.input + ": " + image.error().detail);
-        return kExitFailed;
-    }
+    if (!image) return Failed(kBuildWhat, NamingFile(image.error(), options.input));
     const auto bytes = image->Image();
     std::ofstream out(options.output, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out) {
-        PrintDiagnostic("cannot write " + options.output);
-        return kExitFailed;
-    }
+    if (!out) return Failed(kBuildWhat, Error{ErrorKind::Io, "cannot write " + options.output});
     std::ostringstream line;
     line << options.output << ": " << bytes.size() << " image bytes (T), "
          << (bytes[24] | (bytes[25] << 8) | (bytes[26] << 16) | (bytes[27] << 24)) << " courses";
     std::cout << line.str() << '\n';
-    return kExitOk;
+    return Done();
 }
 
 struct CourseListOptions {
@@ -56,13 +51,9 @@ std::string JoinNames(const std::vector<std::string>& names) {
     return text;
 }
 
-int RunCourseList(const CourseListOptions& options) {
+CommandResult RunCourseList(const CourseListOptions& options) {
     auto courses = course::ListCourses(std::filesystem::path(options.input));
-    if (!courses) {
-        PrintDiagnostic(kInvalidCourseData);
-        PrintDiagnostic(options.input + ": " + courses.error().detail);
-        return kExitFailed;
-    }
+    if (!courses) return Failed(kListWhat, NamingFile(courses.error(), options.input));
     if (options.json) {
         nlohmann::json list = nlohmann::json::array();
         for (const auto& course : *courses)
@@ -74,25 +65,24 @@ int RunCourseList(const CourseListOptions& options) {
                             {"recordBytes", course.recordBytes}});
         // The names were converted with U+FFFD for what does not decode, so they are valid UTF-8.
         std::cout << list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-        return kExitOk;
+        return Done();
     }
     for (const auto& course : *courses)
         std::cout << course.courseId << '\t' << static_cast<unsigned>(course.regionCode) << '\t' << course.name << '\t'
                   << course.holeNames.size() << " holes\t" << course.recordBytes << " bytes\t"
                   << JoinNames(course.holeNames) << '\n';
-    return kExitOk;
+    return Done();
 }
 
-int RunCourseUpdate(const DeviceOptions& options, const std::string& file) {
-    TerminalHost host;
-    host.openFileAnswer = file;
-    NoButtonView view;
-    return WithConnectedPage(options, host, [&](app::PageContext context) {
-        course::CourseUpdateOperation operation(context, view);
-        operation.SetUp();
-        operation.OnClick();
-        host.JoinWorker();
-        return ExitStatusFor(operation.Outcome());
+CommandResult RunCourseUpdate(const DeviceOptions& options, const std::string& file) {
+    // The whole file is converted before the watch is looked for: nothing is sent for a file that does not convert.
+    const auto database = course::BuildCourseDatabase(std::filesystem::path(file));
+    if (!database) return Failed(kUpdateWhat, NamingFile(database.error(), file));
+    return WithWatch(options, kUpdateWhat, [&](device::DeviceLink& link) {
+        const Status written = RunJob(
+            [&](const jobs::JobControl& control) { return jobs::UpdateCourseData(link, database->Image(), control); });
+        if (!written) return Failed(kUpdateWhat, written.error());
+        return Done();
     });
 }
 
@@ -130,7 +120,7 @@ void AddCourseCommands(CLI::App& app, CliRun& run, const DeviceOptions& deviceOp
     update->footer(
         "Example:\n  zomera-cli --demo course update samples/course-demo.dat\n\n"
         "Nothing is sent before the whole file has been converted.\n"
-        "Exit status: 0 written (\"完了しました。\"), 1 failed, 2 usage error.");
+        "Exit status: 0 written, 1 failed (one line on stderr says why), 2 usage error.");
     update->callback([&run, &deviceOptions, updateFile] {
         run.action = [&deviceOptions, updateFile] { return RunCourseUpdate(deviceOptions, *updateFile); };
     });

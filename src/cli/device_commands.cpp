@@ -6,15 +6,23 @@
 #include <iostream>
 #include <iterator>
 
+#include "cli/diagnostics.h"
 #include "core/device/device_identity.h"
 #include "core/device/report_descriptor.h"
-#include "core/jobs/firmware_version.h"
+#include "core/firmware/firmware_version.h"
+#include "core/jobs/version_job.h"
 #include "core/sim/demo_content.h"
 
 namespace zomera::cli {
 namespace {
 
 constexpr std::size_t kMaxDescriptorFileBytes = 65536;
+// The second line of `info`, before the version number, as the firmware page shows it.
+constexpr const char* kFirmwareVersionPrefix = "ファームウェアバージョン ";
+constexpr const char* kDevicesWhat = "devices";
+constexpr const char* kInfoWhat = "info";
+constexpr const char* kDescriptorWhat = "hid-descriptor";
+constexpr const char* kContentWhat = "sim-content";
 
 std::string Hex4(unsigned value) {
     char text[8];
@@ -28,14 +36,9 @@ void PrintCollections(const std::vector<device::CollectionReports>& collections,
                   << " output " << each.lengths.output << " feature " << each.lengths.feature << '\n';
 }
 
-int PrintFailure(const Error& error) {
-    PrintDiagnostic(error.detail);
-    return kExitFailed;
-}
-
-int ListDevices(const DeviceOptions& options, bool verbose) {
+CommandResult ListDevices(const DeviceOptions& options, bool verbose) {
     auto transport = MakeTransport(options);
-    if (!transport) return PrintFailure(transport.error());
+    if (!transport) return Failed(kDevicesWhat, transport.error());
     int listed = 0;
     for (const auto& info : (*transport)->Enumerate()) {
         if (!info.attributes ||
@@ -53,7 +56,7 @@ int ListDevices(const DeviceOptions& options, bool verbose) {
             std::cout << "unsupported version";
         std::cout << '\n';
         if (auto opened = (*transport)->Open(info.path); !opened)
-            PrintDiagnostic("cannot open " + info.path + ": " + opened.error().detail);
+            PrintWarning("cannot open " + info.path + ": " + opened.error().detail);
         if (verbose) {
             auto descriptor = (*transport)->ReportDescriptor(info.path);
             auto collections = descriptor ? device::ParseReportDescriptor(*descriptor)
@@ -61,45 +64,47 @@ int ListDevices(const DeviceOptions& options, bool verbose) {
             if (collections)
                 PrintCollections(*collections, "  ");
             else
-                PrintDiagnostic(info.path + ": report descriptor: " + collections.error().detail);
+                PrintWarning(info.path + ": report descriptor: " + collections.error().detail);
         }
     }
-    if (listed == 0) return PrintFailure({ErrorKind::Removed, "no supported watch present"});
-    return kExitOk;
+    if (listed == 0) return Failed(kDevicesWhat, "no supported watch present");
+    return Done();
 }
 
-int ShowInfo(const DeviceOptions& options) {
-    auto session = DeviceSession::Open(options);
-    if (!session) return PrintFailure(session.error());
-    device::DeviceLink& link = (*session)->Link();
-    const auto transfer = link.LockTransfer();
-    const auto version = firmware::ReadFirmwareVersion(link);
-    if (!version) return PrintFailure(version.error());
-    const std::string name = link.Identity().ModelNameText();
-    std::cout << (name.empty() ? "(no model name)" : name) << '\n' << firmware::FirmwareVersionText(*version) << '\n';
-    return kExitOk;
+CommandResult ShowInfo(const DeviceOptions& options) {
+    return WithWatch(options, kInfoWhat, [](device::DeviceLink& link) {
+        const auto version = jobs::ReadFirmwareVersion(link);
+        if (!version) return Failed(kInfoWhat, version.error());
+        const std::string name = link.Identity().ModelNameText();
+        std::cout << (name.empty() ? "(no model name)" : name) << '\n'
+                  << kFirmwareVersionPrefix << firmware::FirmwareVersionNumber(*version) << '\n';
+        return Done();
+    });
 }
 
-int ShowDescriptor(const std::string& path) {
+CommandResult ShowDescriptor(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return PrintFailure({ErrorKind::Io, "cannot open " + path});
+    if (!in) return Failed(kDescriptorWhat, Error{ErrorKind::Io, "cannot open " + path});
     std::vector<std::uint8_t> bytes;
     for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
         if (bytes.size() == kMaxDescriptorFileBytes)
-            return PrintFailure({ErrorKind::InvalidFile, path + " is larger than a report descriptor can be"});
+            return Failed(kDescriptorWhat,
+                          Error{ErrorKind::InvalidFile, path + " is larger than a report descriptor can be"});
         bytes.push_back(static_cast<std::uint8_t>(*it));
     }
     const auto collections = device::ParseReportDescriptor(bytes);
-    if (!collections) return PrintFailure(collections.error().WithContext(path));
-    if (collections->empty()) return PrintFailure({ErrorKind::InvalidFile, path + ": no top-level collection"});
+    if (!collections) return Failed(kDescriptorWhat, collections.error().WithContext(path));
+    if (collections->empty())
+        return Failed(kDescriptorWhat, Error{ErrorKind::InvalidFile, path + ": no top-level collection"});
     PrintCollections(*collections, "");
-    return kExitOk;
+    return Done();
 }
 
-int WriteDemoContent(const std::string& folder) {
-    if (Status saved = sim::SaveWatchContent(sim::DemoContent(), folder); !saved) return PrintFailure(saved.error());
+CommandResult WriteDemoContent(const std::string& folder) {
+    if (Status saved = sim::SaveWatchContent(sim::DemoContent(), folder); !saved)
+        return Failed(kContentWhat, saved.error());
     std::cout << folder << '\n';
-    return kExitOk;
+    return Done();
 }
 
 }  // namespace

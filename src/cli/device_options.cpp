@@ -31,4 +31,11 @@ Result<std::unique_ptr<DeviceSession>> DeviceSession::Open(const DeviceOptions& 
     return std::unique_ptr<DeviceSession>(new DeviceSession(std::move(service)));
 }
 
+CommandResult WithWatch(const DeviceOptions& options, const std::string& what,
+                        const std::function<CommandResult(device::DeviceLink&)>& command) {
+    auto session = DeviceSession::Open(options);
+    if (!session) return Failed(what, session.error());
+    return command((*session)->Link());
+}
+
 }  // namespace zomera::cli

@@ -1,17 +1,18 @@
-// The global options that choose the watch (real, simulated folder or demo) and how long to wait for it.
+// The global options that choose the watch (real, simulated folder or demo) and how long to wait for it, and the
+// session that connects to it for one command.
 #pragma once
 
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include <CLI/CLI.hpp>
 
-#include "options/transport_options.h"
+#include "cli/command_result.h"
 #include "core/common/result.h"
 #include "core/device/device_service.h"
 #include "core/device/hid_transport.h"
+#include "options/transport_options.h"
 
 namespace zomera::cli {
 
@@ -37,5 +38,10 @@ class DeviceSession {
     explicit DeviceSession(std::unique_ptr<device::DeviceService> service) : service_(std::move(service)) {}
     std::unique_ptr<device::DeviceService> service_;
 };
+
+// Connects within --wait seconds and runs `command` on the link; when no watch connects, `what` fails with the
+// reason the last attempt gave.
+CommandResult WithWatch(const DeviceOptions& options, const std::string& what,
+                        const std::function<CommandResult(device::DeviceLink&)>& command);
 
 }  // namespace zomera::cli

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/playdata_commands.h"
-#include "core/playdata/club_statistics.h"
+#include "cli/watch_import.h"
 #include "core/common/csv_output.h"
+#include "core/playdata/club_statistics.h"
 #include "core/playdata/gpx_writer.h"
 #include "core/playdata/kml_writer.h"
 #include "core/playdata/play_archive.h"
@@ -23,11 +23,9 @@
 namespace zomera::cli {
 namespace {
 
-// The save dialog's filters of the map formats, after "CSV Files(*.csv)" and "All File(*.*)".
-constexpr int kGpxFilter = 2;
-constexpr int kKmlFilter = 3;
-// The CSV of an import made only for its data is not kept.
-constexpr const char* kDiscardedCsv = "/dev/null";
+constexpr const char* kExportWhat = "export";
+constexpr const char* kClubsWhat = "clubs";
+constexpr const char* kPlotWhat = "plot";
 
 struct SourceOptions {
     std::optional<std::string> archive;
@@ -38,47 +36,32 @@ void AddSourceOption(CLI::App& command, SourceOptions& source) {
 }
 
 // The plays and swing records: from the archive, or imported from the watch (which keeps an archive too).
-std::optional<playdata::PlayArchive> LoadSource(const DeviceOptions& options, const SourceOptions& source) {
+Result<playdata::PlayArchive> LoadSource(const DeviceOptions& options, const SourceOptions& source) {
     if (source.archive) {
         auto archive = playdata::LoadPlayArchive(*source.archive);
-        if (!archive) {
-            PrintDiagnostic("cannot use the import archive: " + archive.error().detail);
-            return std::nullopt;
-        }
-        return std::move(archive).value();
+        if (!archive) return archive.error().WithContext("cannot use the import archive");
+        return archive;
     }
-    std::optional<playdata::PlayArchive> received;
-    RunWatchImport(options, kDiscardedCsv, 0, [&received](const playdata::PlayImportOperation& operation) {
-        received = operation.Received();
-        return kExitOk;
-    });
-    return received;
+    auto imported = ImportFromWatch(options, {});
+    if (!imported) return imported.error();
+    return std::move(imported->received);
 }
 
-std::optional<std::vector<playdata::DecodedPlay>> DecodePlays(const playdata::PlayArchive& archive) {
+Result<std::vector<playdata::DecodedPlay>> DecodePlays(const playdata::PlayArchive& archive) {
     auto decoder = playdata::RoundDecoder::Create();
-    if (!decoder) {
-        PrintDiagnostic(decoder.error().detail);
-        return std::nullopt;
-    }
+    if (!decoder) return decoder.error();
     std::vector<playdata::DecodedPlay> plays;
     for (const auto& play : archive.plays)
         plays.push_back(decoder->Decode(play.index, play.data.Bytes(), play.data.byteCount));
     return plays;
 }
 
-int WriteTextFile(const std::string& path, const std::string& text) {
+CommandResult WriteTextFile(const std::string& what, const std::string& path, const std::string& text) {
     auto file = FileCsvOutput::Create(path);
-    if (!file) {
-        PrintDiagnostic(file.error().detail);
-        return kExitFailed;
-    }
-    if (!(*file)->Write(text)) {
-        PrintDiagnostic("cannot write " + path);
-        return kExitFailed;
-    }
+    if (!file) return Failed(what, file.error());
+    if (!(*file)->Write(text)) return Failed(what, Error{ErrorKind::Io, "cannot write " + path});
     std::cout << path << '\n';
-    return kExitOk;
+    return Done();
 }
 
 struct ExportOptions {
@@ -87,23 +70,19 @@ struct ExportOptions {
     std::optional<std::string> kml;
 };
 
-int RunExport(const DeviceOptions& options, const ExportOptions& exportOptions) {
+CommandResult RunExport(const DeviceOptions& options, const ExportOptions& exportOptions) {
     const bool gpx = exportOptions.gpx.has_value();
     const std::string& output = gpx ? *exportOptions.gpx : *exportOptions.kml;
-    if (!exportOptions.source.archive) {
-        // The window's way: the import with the GPX or KML filter chosen in the save dialog.
-        return RunWatchImport(options, output, gpx ? kGpxFilter : kKmlFilter,
-                              [](const playdata::PlayImportOperation& operation) {
-                                  if (!operation.OutputPath().empty()) std::cout << operation.OutputPath() << '\n';
-                                  return kExitOk;
-                              });
-    }
+    // From the watch, the window's way: the import writing a map document instead of the CSV file.
+    if (!exportOptions.source.archive)
+        return ImportIntoFile(options, kExportWhat, gpx ? jobs::ImportFormat::Gpx : jobs::ImportFormat::Kml, output);
     const auto archive = LoadSource(options, exportOptions.source);
-    if (!archive) return kExitFailed;
+    if (!archive) return Failed(kExportWhat, archive.error());
     const auto plays = DecodePlays(*archive);
-    if (!plays) return kExitFailed;
-    return WriteTextFile(output, gpx ? playdata::GpxDocument(*plays, playdata::CurrentUtcOffsetMinutes())
-                                     : playdata::KmlDocument(*plays));
+    if (!plays) return Failed(kExportWhat, plays.error());
+    return WriteTextFile(
+        kExportWhat, output,
+        gpx ? playdata::GpxDocument(*plays, playdata::CurrentUtcOffsetMinutes()) : playdata::KmlDocument(*plays));
 }
 
 std::string Fixed(double value, int decimals) {
@@ -147,18 +126,15 @@ struct ClubsOptions {
     std::optional<std::string> csv;
 };
 
-int RunClubs(const DeviceOptions& options, const ClubsOptions& clubsOptions) {
+CommandResult RunClubs(const DeviceOptions& options, const ClubsOptions& clubsOptions) {
     const auto archive = LoadSource(options, clubsOptions.source);
-    if (!archive) return kExitFailed;
-    if (!archive->swing) {
-        PrintDiagnostic("no swing records to count");
-        return kExitFailed;
-    }
+    if (!archive) return Failed(kClubsWhat, archive.error());
+    if (!archive->swing) return Failed(kClubsWhat, "no swing records to count");
     const auto shots = playdata::SwingShots(archive->swing->Bytes(), archive->swing->byteCount);
     const auto rows = playdata::ComputeClubStatistics(shots);
-    if (clubsOptions.csv) return WriteTextFile(*clubsOptions.csv, ClubCsv(rows));
+    if (clubsOptions.csv) return WriteTextFile(kClubsWhat, *clubsOptions.csv, ClubCsv(rows));
     std::cout << ClubTable(rows);
-    return kExitOk;
+    return Done();
 }
 
 struct PlotOptions {
@@ -167,15 +143,12 @@ struct PlotOptions {
     std::string svg;
 };
 
-int RunPlot(const DeviceOptions& options, const PlotOptions& plotOptions) {
+CommandResult RunPlot(const DeviceOptions& options, const PlotOptions& plotOptions) {
     const auto archive = LoadSource(options, plotOptions.source);
-    if (!archive) return kExitFailed;
+    if (!archive) return Failed(kPlotWhat, archive.error());
     const auto plays = DecodePlays(*archive);
-    if (!plays) return kExitFailed;
-    if (plays->empty()) {
-        PrintDiagnostic("no play to draw");
-        return kExitFailed;
-    }
+    if (!plays) return Failed(kPlotWhat, plays.error());
+    if (plays->empty()) return Failed(kPlotWhat, "no play to draw");
     const playdata::DecodedPlay* chosen = &plays->front();
     if (plotOptions.play) {
         chosen = nullptr;
@@ -184,12 +157,10 @@ int RunPlot(const DeviceOptions& options, const PlotOptions& plotOptions) {
             if (std::uint64_t{play.index} + 1 == *plotOptions.play) chosen = &play;
             numbers += (numbers.empty() ? "" : ", ") + std::to_string(std::uint64_t{play.index} + 1);
         }
-        if (!chosen) {
-            PrintDiagnostic("no play " + std::to_string(*plotOptions.play) + " (plays: " + numbers + ")");
-            return kExitFailed;
-        }
+        if (!chosen)
+            return Failed(kPlotWhat, "no play " + std::to_string(*plotOptions.play) + " (plays: " + numbers + ")");
     }
-    return WriteTextFile(plotOptions.svg, playdata::RoundSvg(*chosen));
+    return WriteTextFile(kPlotWhat, plotOptions.svg, playdata::RoundSvg(*chosen));
 }
 
 constexpr const char* kSourceHelp =

@@ -1,32 +1,27 @@
 // zomera-cli firmware check FILE (--model NAME | --model-index N) and firmware update FILE.
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "cli/cli_command.h"
-#include "cli/page_runner.h"
+#include "cli/job_runner.h"
 #include "core/device/device_identity.h"
+#include "core/firmware/firmware_file.h"
 #include "core/firmware/firmware_image.h"
-#include "pages/firmware_update_operation.h"
+#include "core/jobs/update_jobs.h"
 
 namespace zomera::cli {
 namespace {
 
-constexpr const char* kInvalidFirmware = "ファイル読み込みに失敗しました、無効なファームウェアデータです";
+constexpr const char* kCheckWhat = "firmware check";
+constexpr const char* kUpdateWhat = "firmware update";
 
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) return false;
-    std::ifstream in(path, std::ios::binary);
-    bytes.resize(static_cast<std::size_t>(size));
-    return in && in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)) &&
-           in.gcount() == static_cast<std::streamsize>(size);
+Result<std::vector<std::uint8_t>> ReadImage(const std::string& path) {
+    const auto file = firmware::OpenFirmwareFile(path);
+    if (!file) return file.error();
+    return firmware::ReadFirmwareFile(*file);
 }
 
 struct FirmwareCheckOptions {
@@ -35,44 +30,26 @@ struct FirmwareCheckOptions {
     std::optional<std::size_t> modelIndex;
 };
 
-int RunFirmwareCheck(const FirmwareCheckOptions& options) {
+CommandResult RunFirmwareCheck(const FirmwareCheckOptions& options) {
     const std::string model =
         options.model ? *options.model : device::SupportedDeviceTable()[*options.modelIndex].ModelNameText();
-    std::vector<std::uint8_t> image;
-    if (!ReadWholeFile(options.input, image)) {
-        PrintDiagnostic(kInvalidFirmware);
-        PrintDiagnostic("cannot read " + options.input);
-        return kExitFailed;
-    }
-    const Status status = firmware::CheckFirmwareImage(model, image);
-    if (!status) {
-        PrintDiagnostic(kInvalidFirmware);
-        PrintDiagnostic(options.input + ": " + status.error().detail);
-        return kExitFailed;
-    }
+    const auto image = ReadImage(options.input);
+    if (!image) return Failed(kCheckWhat, image.error());
+    if (const Status valid = firmware::CheckFirmwareImage(model, *image); !valid)
+        return Failed(kCheckWhat, NamingFile(valid.error(), options.input));
     std::cout << "valid\n";
-    return kExitOk;
+    return Done();
 }
 
-// The firmware page's version text is of no use in a terminal; `info` shows it.
-class NoVersionView : public firmware::FirmwarePageView {
-  public:
-    void SetImages(int, int) override {}
-    void SetImage(int) override {}
-    void SetButtonEnabled(bool) override {}
-    void SetVersionText(const std::string&) override {}
-};
-
-int RunFirmwareUpdate(const DeviceOptions& options, const std::string& file) {
-    TerminalHost host;
-    host.openFileAnswer = file;
-    NoVersionView view;
-    return WithConnectedPage(options, host, [&](app::PageContext context) {
-        firmware::FirmwareUpdateOperation operation(context, view);
-        operation.SetUp();
-        operation.OnClick();
-        host.JoinWorker();
-        return ExitStatusFor(operation.Outcome());
+CommandResult RunFirmwareUpdate(const DeviceOptions& options, const std::string& file) {
+    // The whole file is read before the watch is looked for; the job checks it against the model before sending.
+    const auto image = ReadImage(file);
+    if (!image) return Failed(kUpdateWhat, image.error());
+    return WithWatch(options, kUpdateWhat, [&](device::DeviceLink& link) {
+        const Status written =
+            RunJob([&](const jobs::JobControl& control) { return jobs::UpdateFirmware(link, *image, control); });
+        if (!written) return Failed(kUpdateWhat, NamingFile(written.error(), file));
+        return Done();
     });
 }
 
@@ -107,8 +84,8 @@ void AddFirmwareCommands(CLI::App& app, CliRun& run, const DeviceOptions& device
     update->add_option("FILE", *updateFile, "Firmware image file (.bin)")->required();
     update->footer(
         "Example:\n  zomera-cli --demo firmware update samples/firmware-demo.bin\n\n"
-        "The image is checked against the connected model before anything is sent.\n"
-        "Exit status: 0 written (\"完了しました。\"), 1 failed, 2 usage error.");
+        "The image is read, then checked against the connected model before anything is sent.\n"
+        "Exit status: 0 written, 1 failed (one line on stderr says why), 2 usage error.");
     update->callback([&run, &deviceOptions, updateFile] {
         run.action = [&deviceOptions, updateFile] { return RunFirmwareUpdate(deviceOptions, *updateFile); };
     });

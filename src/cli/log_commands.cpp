@@ -1,59 +1,134 @@
-// gps-log and acc-log (list, save, erase) and swing-param (get, set): the developer pages run from a terminal.
+// gps-log and acc-log (list, save, erase) and swing-param (get, set): the watch's logs and swing-detection
+// parameters from a terminal.
 #include "cli/log_commands.h"
 
-#include <algorithm>
+#include <unistd.h>
+
 #include <climits>
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
-#include <vector>
 
-#include "cli/terminal_host.h"
-#include "core/device/device_service.h"
-#include "pages/log_page_operation.h"
-#include "pages/swing_parameter_operation.h"
+#include "cli/job_runner.h"
+#include "core/common/packed_date_time.h"
+#include "core/jobs/log_jobs.h"
+#include "core/jobs/swing_parameter_jobs.h"
+#include "core/logs/gps_log_csv.h"
+#include "core/logs/gsensor_log_csv.h"
+#include "core/logs/swing_parameter_block.h"
 
 namespace zomera::cli {
 namespace {
 
-// The log list of the command line: the lines as the page's list box holds them; the selection is the argument.
-class TerminalLogView : public pages::LogPageView {
-  public:
-    void ClearList() override { lines.clear(); }
-    void InsertListEntry(int position, const std::string& text) override {
-        const auto at = std::min(static_cast<std::size_t>(std::max(position, 0)), lines.size());
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), text);
-    }
-    std::optional<int> CurrentSelection() const override { return selection; }
-    void SetButtonImage(pages::LogButton, int) override {}
-    void SetButtonEnabled(pages::LogButton, bool) override {}
+constexpr const char* kSwingGetWhat = "swing-param get";
+constexpr const char* kSwingSetWhat = "swing-param set";
 
-    std::vector<std::string> lines;
-    std::optional<int> selection;
+// One log command (gps-log or acc-log): its kind of log and how a saved log names and writes its CSV file.
+struct LogCommand {
+    std::string name;  // "gps-log"
+    std::string logs;  // "GPS logs"
+    jobs::LogKind kind;
+    std::optional<std::string> (*csvFileName)(std::span<const std::uint8_t> log);
+    bool (*saveCsv)(const std::filesystem::path& folder, std::span<const std::uint8_t> log);
+
+    std::string What(const char* subcommand) const { return name + " " + subcommand; }
 };
 
-class TerminalSwingView : public pages::SwingParameterView {
-  public:
-    void SetParameterText(const std::string& shown) override { text = shown; }
-    std::string text;
-};
-
-int Failed(const app::OperationOutcome& outcome) {
-    PrintDiagnostic(outcome.failure.empty() ? "the operation did not finish" : outcome.failure);
-    return kExitFailed;
+// "[ 1 ] 2017-04-05 10:20:30": the list line of directory entry `position` (0-based).
+std::string ListLine(std::size_t position, std::uint32_t word) {
+    const auto time = PackedDateTime::Decode(word);
+    char line[64];
+    std::snprintf(line, sizeof line, "[ %zu ] %02d-%02d-%02d %02d:%02d:%02d", position + 1, time.year, time.month,
+                  time.day, time.hour, time.minute, time.second);
+    return line;
 }
 
-// One log page on a connected watch, set up as the window sets it up.
-struct LogPageRun {
-    explicit LogPageRun(device::DeviceLink& link, pages::LogPageConfig config)
-        : operation({link, device::g_connected, host}, view, std::move(config)) {
-        operation.SetUp();
-    }
-    TerminalHost host;
-    TerminalLogView view;
-    pages::LogPageOperation operation;
-};
+Result<std::vector<std::uint32_t>> ReadList(device::DeviceLink& link, jobs::LogKind kind) {
+    return RunJob([&](const jobs::JobControl& control) { return jobs::ReadLogList(link, kind, control); });
+}
+
+CommandResult RunLogList(const DeviceOptions& options, const LogCommand& log) {
+    const std::string what = log.What("list");
+    return WithWatch(options, what, [&](device::DeviceLink& link) {
+        const auto list = ReadList(link, log.kind);
+        if (!list) return Failed(what, list.error());
+        for (std::size_t i = 0; i < list->size(); ++i) std::cout << ListLine(i, (*list)[i]) << '\n';
+        return Done();
+    });
+}
+
+// Log `number` (1-based, as listed) saved as a CSV file in `folder`; the list is read first to know it is there.
+CommandResult RunLogSave(const DeviceOptions& options, const LogCommand& log, int number,
+                         const std::filesystem::path& folder) {
+    const std::string what = log.What("save");
+    return WithWatch(options, what, [&](device::DeviceLink& link) {
+        const auto list = ReadList(link, log.kind);
+        if (!list) return Failed(what, list.error());
+        if (static_cast<std::size_t>(number) > list->size())
+            return Failed(what, "there is no log " + std::to_string(number) + ": the watch lists " +
+                                    std::to_string(list->size()));
+        const auto entry = static_cast<std::uint32_t>(number - 1);
+        const auto bytes =
+            RunJob([&](const jobs::JobControl& control) { return jobs::DownloadLog(link, log.kind, entry, control); });
+        if (!bytes) return Failed(what, bytes.error());
+        const auto name = log.csvFileName(*bytes);
+        if (!name)
+            return Failed(what, Error{ErrorKind::BadReply, "log " + std::to_string(number) + " of " +
+                                                               std::to_string(bytes->size()) +
+                                                               " bytes is too short for a CSV file"});
+        if (!log.saveCsv(folder, *bytes))
+            return Failed(what, Error{ErrorKind::Io, "cannot write " + (folder / *name).string()});
+        std::cout << (folder / *name).string() << '\n';
+        return Done();
+    });
+}
+
+// The erase question: --yes answers it; on a terminal a person does, y or yes going on; without one, no.
+bool EraseConfirmed(const LogCommand& log, bool yes) {
+    if (yes) return true;
+    if (isatty(STDIN_FILENO) != 1) return false;
+    std::cerr << "zomera-cli: erase all " << log.logs << " in the watch? [y/N] " << std::flush;
+    std::string answer;
+    std::getline(std::cin, answer);
+    return answer == "y" || answer == "Y" || answer == "yes";
+}
+
+CommandResult RunLogErase(const DeviceOptions& options, const LogCommand& log, bool yes) {
+    const std::string what = log.What("erase");
+    // Asked before the watch is looked for, as the log page asks before its connection test.
+    if (!EraseConfirmed(log, yes))
+        return Failed(what, Error{ErrorKind::Cancelled, "not confirmed (--yes erases without the question)"});
+    return WithWatch(options, what, [&](device::DeviceLink& link) {
+        const auto erased =
+            RunJob([&](const jobs::JobControl& control) { return jobs::EraseLogs(link, log.kind, control); });
+        if (!erased.status) return Failed(what, erased.status.error());
+        return Done();
+    });
+}
+
+CommandResult RunSwingGet(const DeviceOptions& options) {
+    return WithWatch(options, kSwingGetWhat, [](device::DeviceLink& link) {
+        const auto block = jobs::ReadSwingParameters(link);
+        if (!block) return Failed(kSwingGetWhat, block.error());
+        std::cout << block->DisplayText() << '\n';
+        return Done();
+    });
+}
+
+CommandResult RunSwingSet(const DeviceOptions& options, const std::string& file) {
+    // The file is read before the watch is looked for.
+    const auto block = logs::LoadSwingParameterFile(file);
+    if (!block) return Failed(kSwingSetWhat, block.error());
+    return WithWatch(options, kSwingSetWhat, [&](device::DeviceLink& link) {
+        if (const Status written = jobs::WriteSwingParameters(link, *block); !written)
+            return Failed(kSwingSetWhat, written.error());
+        return Done();
+    });
+}
 
 struct LogArguments {
     int number = 0;
@@ -61,109 +136,51 @@ struct LogArguments {
     bool yes = false;
 };
 
-enum class LogJob { List, Save, Erase };
-
-int RunLogJob(const DeviceOptions& options, const pages::LogPageConfig& config, LogJob job,
-              const LogArguments& arguments) {
-    auto session = DeviceSession::Open(options);
-    if (!session) {
-        PrintDiagnostic(session.error().detail);
-        return kExitFailed;
-    }
-    LogPageRun page((*session)->Link(), config);
-    pages::LogPageOperation& operation = page.operation;
-    if (job == LogJob::Erase) {
-        page.host.answerYes = arguments.yes;
-        operation.OnClearLog();
-        page.host.JoinWorker();
-        return operation.Outcome().finished ? kExitOk : Failed(operation.Outcome());
-    }
-    operation.OnGetList();
-    if (!operation.Outcome().finished) return Failed(operation.Outcome());
-    if (job == LogJob::List) {
-        for (const auto& line : page.view.lines) std::cout << line << '\n';
-        return kExitOk;
-    }
-    if (static_cast<std::size_t>(arguments.number) > page.view.lines.size()) {
-        PrintDiagnostic("there is no log " + std::to_string(arguments.number) + ": the watch lists " +
-                        std::to_string(page.view.lines.size()));
-        return kExitFailed;
-    }
-    page.view.selection = arguments.number - 1;
-    operation.OnSelectionChanged();
-    page.host.folderAnswer = arguments.folder;
-    operation.OnSaveSelected();
-    page.host.JoinWorker();
-    const auto saved = operation.SavedFile();
-    if (!operation.Outcome().finished || !saved) return Failed(operation.Outcome());
-    std::cout << saved->string() << '\n';
-    return kExitOk;
-}
-
-enum class SwingJob { Get, Set };
-
-int RunSwingJob(const DeviceOptions& options, SwingJob job, const std::string& file) {
-    auto session = DeviceSession::Open(options);
-    if (!session) {
-        PrintDiagnostic(session.error().detail);
-        return kExitFailed;
-    }
-    TerminalHost host;
-    TerminalSwingView view;
-    pages::SwingParameterOperation operation({(*session)->Link(), device::g_connected, host}, view);
-    if (job == SwingJob::Set) {
-        host.openFileAnswer = file;
-        operation.OnSetParam();
-        return operation.Outcome().finished ? kExitOk : Failed(operation.Outcome());
-    }
-    operation.OnGetParam();
-    if (!operation.Outcome().finished) return Failed(operation.Outcome());
-    std::cout << view.text << '\n';
-    return kExitOk;
-}
-
-void AddLogPageCommands(CLI::App& app, CliRun& run, const DeviceOptions& options, const std::string& name,
-                        const std::string& what, pages::LogPageConfig (*config)()) {
-    CLI::App* page = app.add_subcommand(name, what + ": list, save one as CSV, erase all");
-    page->require_subcommand(1);
+void AddLogSubcommands(CLI::App& app, CliRun& run, const DeviceOptions& options, const LogCommand& log) {
+    CLI::App* logCommand = app.add_subcommand(log.name, log.logs + ": list, save one as CSV, erase all");
+    logCommand->require_subcommand(1);
     auto arguments = std::make_shared<LogArguments>();
 
-    CLI::App* list = page->add_subcommand("list", "Print the watch's list of " + what + ", one line per log");
-    list->footer("Example: zomera-cli --demo " + name +
+    CLI::App* list = logCommand->add_subcommand("list", "Print the watch's list of " + log.logs + ", one line per log");
+    list->footer("Example: zomera-cli --demo " + log.name +
                  " list\nPrints lines like \"[ 1 ] 2017-04-05 10:20:30\".\n"
                  "Exit status: 0 listed, 1 no watch or a failed exchange, 2 usage error.");
-    list->callback([&run, &options, config] {
-        run.action = [&options, config] { return RunLogJob(options, config(), LogJob::List, {}); };
-    });
+    list->callback([&run, &options, log] { run.action = [&options, log] { return RunLogList(options, log); }; });
 
-    CLI::App* save = page->add_subcommand("save", "Save log N of the list as a CSV file in DIR");
+    CLI::App* save = logCommand->add_subcommand("save", "Save log N of the list as a CSV file in DIR");
     save->add_option("N", arguments->number, "The log's number in the list (1 = first)")
         ->required()
         ->check(CLI::Range(1, INT_MAX));
     save->add_option("DIR", arguments->folder, "Folder for the CSV file")->required()->check(CLI::ExistingDirectory);
-    save->footer("Example: zomera-cli " + name +
+    save->footer("Example: zomera-cli " + log.name +
                  " save 1 ~/logs\nPrints the written file's path.\n"
                  "Exit status: 0 saved, 1 no watch, no such log, a failed transfer or an unwritable file, "
                  "2 usage error.");
-    save->callback([&run, &options, config, arguments] {
-        run.action = [&options, config, arguments] { return RunLogJob(options, config(), LogJob::Save, *arguments); };
+    save->callback([&run, &options, log, arguments] {
+        run.action = [&options, log, arguments] {
+            return RunLogSave(options, log, arguments->number, arguments->folder);
+        };
     });
 
-    CLI::App* erase = page->add_subcommand("erase", "Erase all " + what + " in the watch");
-    erase->add_flag("--yes,-y", arguments->yes, "Answer the question with OK (otherwise asked on a terminal)");
-    erase->footer("Example: zomera-cli " + name +
+    CLI::App* erase = logCommand->add_subcommand("erase", "Erase all " + log.logs + " in the watch");
+    erase->add_flag("--yes,-y", arguments->yes, "Erase without the question (otherwise asked on a terminal)");
+    erase->footer("Example: zomera-cli " + log.name +
                   " erase --yes\n"
+                  "Without --yes the question is asked on a terminal and answered no otherwise.\n"
                   "Exit status: 0 erased, 1 not confirmed, no watch or a failed erase, 2 usage error.");
-    erase->callback([&run, &options, config, arguments] {
-        run.action = [&options, config, arguments] { return RunLogJob(options, config(), LogJob::Erase, *arguments); };
+    erase->callback([&run, &options, log, arguments] {
+        run.action = [&options, log, arguments] { return RunLogErase(options, log, arguments->yes); };
     });
 }
 
 }  // namespace
 
 void AddLogCommands(CLI::App& app, CliRun& run, const DeviceOptions& options) {
-    AddLogPageCommands(app, run, options, "gps-log", "GPS logs", logs::GpsLogPageConfig);
-    AddLogPageCommands(app, run, options, "acc-log", "G-sensor logs", logs::GSensorLogPageConfig);
+    AddLogSubcommands(app, run, options,
+                      {"gps-log", "GPS logs", jobs::LogKind::Gps, logs::GpsLogCsvFileName, logs::SaveGpsLogCsv});
+    AddLogSubcommands(
+        app, run, options,
+        {"acc-log", "G-sensor logs", jobs::LogKind::GSensor, logs::GSensorLogCsvFileName, logs::SaveGSensorLogCsv});
 
     CLI::App* swing = app.add_subcommand("swing-param", "The watch's swing-detection parameters: show or set");
     swing->require_subcommand(1);
@@ -171,17 +188,16 @@ void AddLogCommands(CLI::App& app, CliRun& run, const DeviceOptions& options) {
     get->footer(
         "Example: zomera-cli --demo swing-param get\n"
         "Exit status: 0 shown, 1 no watch or a failed read, 2 usage error.");
-    get->callback([&run, &options] { run.action = [&options] { return RunSwingJob(options, SwingJob::Get, {}); }; });
+    get->callback([&run, &options] { run.action = [&options] { return RunSwingGet(options); }; });
 
     auto file = std::make_shared<std::string>();
     CLI::App* set = swing->add_subcommand("set", "Write the parameters from a text file of 68 lines, one value each");
     set->add_option("FILE", *file, "Parameter text file")->required();
     set->footer(
         "Example: zomera-cli swing-param set params.txt\n"
+        "The file is read before the watch is looked for.\n"
         "Exit status: 0 set, 1 unreadable file, no watch or a failed write, 2 usage error.");
-    set->callback([&run, &options, file] {
-        run.action = [&options, file] { return RunSwingJob(options, SwingJob::Set, *file); };
-    });
+    set->callback([&run, &options, file] { run.action = [&options, file] { return RunSwingSet(options, *file); }; });
 }
 
 }  // namespace zomera::cli

@@ -1,4 +1,4 @@
-// zomera-cli commands of the developer pages: gps-log, acc-log and swing-param.
+// zomera-cli commands of the watch's logs and swing-detection parameters: gps-log, acc-log and swing-param.
 #pragma once
 
 #include "cli/cli_command.h"

@@ -5,16 +5,28 @@
 #include "cli/cli_command.h"
 #include "cli/device_commands.h"
 #include "cli/device_options.h"
+#include "cli/diagnostics.h"
 #include "cli/export_commands.h"
 #include "cli/log_commands.h"
 #include "cli/playdata_commands.h"
 
 namespace zomera::cli {
+namespace {
 
-void PrintDiagnostic(const std::string& message) {
-    std::cerr << "zomera-cli: " << message << '\n';
+// A result that did not reach stdout fails the command, so a pipe never takes a cut list for a whole one.
+CommandResult CheckResultsWritten(CommandResult result) {
+    std::cout.flush();
+    if (!result && !std::cout) return Failed("writing the results", "standard output refused the write");
+    return result;
 }
 
+int ExitStatusFor(const CommandResult& result) {
+    if (!result) return kExitOk;
+    PrintFailure(*result);
+    return kExitFailed;
+}
+
+}  // namespace
 }  // namespace zomera::cli
 
 int main(int argc, char** argv) {
@@ -36,10 +48,11 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? kExitOk : kExitUsage;
     }
+    if (!run.action) return kExitUsage;
     try {
-        return run.action ? run.action() : kExitUsage;
+        return ExitStatusFor(CheckResultsWritten(run.action()));
     } catch (const std::exception& e) {
-        PrintDiagnostic(std::string("internal error: ") + e.what());
+        PrintFailure({"internal error", e.what()});
         return kExitFailed;
     }
 }

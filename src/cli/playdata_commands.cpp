@@ -1,16 +1,16 @@
-// zomera-cli import OUT.csv and zomera-cli dump: the play data page's two buttons, run on the terminal; import
-// --from converts a kept import archive instead.
+// zomera-cli import OUT.csv and zomera-cli dump: the play data import and the raw test dump; import --from
+// converts a kept import archive instead.
 #include "cli/playdata_commands.h"
 
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "cli/terminal_host.h"
-#include "core/device/device_service.h"
+#include "cli/job_runner.h"
+#include "cli/watch_import.h"
 #include "core/common/csv_output.h"
+#include "core/jobs/play_jobs.h"
 #include "core/playdata/play_archive.h"
 #include "core/playdata/play_archive_csv.h"
 
@@ -18,86 +18,33 @@ namespace zomera::cli {
 namespace {
 
 constexpr const char* kDumpFileName = "test.bin";
+constexpr const char* kImportWhat = "import";
+constexpr const char* kDumpWhat = "dump";
 
-// The terminal shows neither the import button nor the test dump button.
-class NoPlayPageView final : public playdata::PlayPageView {
-  public:
-    void SetImages(int, int) override {}
-    void SetImage(int) override {}
-    void SetButtonEnabled(bool) override {}
-    void SetTestBinEnabled(bool) override {}
-};
-
-std::string JoinParts(const std::vector<std::string>& parts) {
-    std::string text;
-    for (const auto& part : parts) text += (text.empty() ? "" : "; ") + part;
-    return text;
-}
-
-// Connects, presses one of the page's buttons with the terminal's answers, waits for its worker and tells
-// `report` the finished operation, which prints the result and gives the exit status.
-int RunPage(const DeviceOptions& options, TerminalHost& host,
-            const std::function<void(playdata::PlayImportOperation&)>& press,
-            const std::function<int(const playdata::PlayImportOperation&)>& report) {
-    auto session = DeviceSession::Open(options);
-    if (!session) {
-        PrintDiagnostic(session.error().detail);
-        return kExitFailed;
-    }
-    NoPlayPageView view;
-    playdata::PlayImportOperation operation({(*session)->Link(), device::g_connected, host}, view, kDumpFileName);
-    operation.SetUp();
-    press(operation);
-    host.JoinWorker();
-    // The archive is a copy: not keeping it is worth a line, never a failure.
-    if (!operation.ArchiveWarning().empty()) PrintDiagnostic(operation.ArchiveWarning());
-    const app::OperationOutcome outcome = operation.Outcome();
-    if (!outcome.finished) {
-        PrintDiagnostic(outcome.failure);
-        return kExitFailed;
-    }
-    if (!outcome.dropped.empty()) {
-        PrintDiagnostic("missing from " + operation.OutputPath() + ": " + JoinParts(outcome.dropped));
-        return kExitFailed;
-    }
-    return report(operation);
-}
-
-int RunImport(const DeviceOptions& options, const std::string& output) {
-    return RunWatchImport(options, output, 0, [](const playdata::PlayImportOperation& operation) {
-        // A watch holding no play data gives no file, and nothing to print.
-        if (!operation.OutputPath().empty()) std::cout << operation.OutputPath() << '\n';
-        return kExitOk;
-    });
-}
-
-int RunImportFromArchive(const std::string& archiveFolder, const std::string& output) {
+CommandResult RunImportFromArchive(const std::string& archiveFolder, const std::string& output) {
     auto archive = playdata::LoadPlayArchive(archiveFolder);
-    if (!archive) {
-        PrintDiagnostic("cannot use the import archive: " + archive.error().detail);
-        return kExitFailed;
-    }
+    if (!archive) return Failed(kImportWhat, archive.error().WithContext("cannot use the import archive"));
     auto file = FileCsvOutput::Create(output);
-    if (!file) {
-        PrintDiagnostic(file.error().detail);
-        return kExitFailed;
-    }
-    if (Status written = playdata::WriteArchiveCsv(*archive, **file); !written) {
-        PrintDiagnostic(output + ": " + written.error().detail);
-        return kExitFailed;
-    }
+    if (!file) return Failed(kImportWhat, file.error());
+    if (Status written = playdata::WriteArchiveCsv(*archive, **file); !written)
+        return Failed(kImportWhat, written.error().WithContext(output));
     std::cout << output << '\n';
-    return kExitOk;
+    return Done();
 }
 
-int RunDump(const DeviceOptions& options) {
-    TerminalHost host;
-    return RunPage(
-        options, host, [](playdata::PlayImportOperation& operation) { operation.OnTestBinClicked(); },
-        [](const playdata::PlayImportOperation&) {
-            std::cout << kDumpFileName << '\n';
-            return kExitOk;
-        });
+CommandResult RunDump(const DeviceOptions& options) {
+    return WithWatch(options, kDumpWhat, [](device::DeviceLink& link) {
+        const auto size = jobs::QueryTestDump(link);
+        if (!size) return Failed(kDumpWhat, size.error());
+        if (*size == 0) return Failed(kDumpWhat, "the watch holds no test dump");
+        auto file = FileCsvOutput::Create(kDumpFileName);
+        if (!file) return Failed(kDumpWhat, file.error());
+        const Status dumped =
+            RunJob([&](const jobs::JobControl& control) { return jobs::DownloadTestDump(link, **file, control); });
+        if (!dumped) return Failed(kDumpWhat, dumped.error());
+        std::cout << kDumpFileName << '\n';
+        return Done();
+    });
 }
 
 struct ImportOptions {
@@ -106,15 +53,6 @@ struct ImportOptions {
 };
 
 }  // namespace
-
-int RunWatchImport(const DeviceOptions& options, const std::string& output, int saveFilter,
-                   const std::function<int(const playdata::PlayImportOperation&)>& report) {
-    TerminalHost host;
-    host.saveFileAnswer = output;
-    host.chosenSaveFilter = saveFilter;
-    return RunPage(
-        options, host, [](playdata::PlayImportOperation& operation) { operation.OnImportClicked(); }, report);
-}
 
 void AddPlayDataCommands(CLI::App& app, CliRun& run, const DeviceOptions& options) {
     auto* import = app.add_subcommand("import", "Import every play and the swing records of the watch into a CSV file");
@@ -127,15 +65,15 @@ void AddPlayDataCommands(CLI::App& app, CliRun& run, const DeviceOptions& option
     import->footer(
         "Example: zomera-cli --demo import plays.csv\n"
         "         zomera-cli import plays.csv --from ~/.local/share/zomera/imports/20240501_100000\n"
-        "Prints the written file. \"プレーデータがありません。\" on stderr: the watch holds no play data, no file.\n"
+        "Prints the written file. \"the watch holds no play data\" on stderr: no file, exit status 0.\n"
         "Every import from a watch also keeps what it received in $XDG_DATA_HOME/zomera/imports/YYYYMMDD_HHMMSS/;\n"
-        "an archive that cannot be kept is one line on stderr and does not fail the import.\n"
+        "an archive that cannot be kept is one warning on stderr and does not fail the import.\n"
         "Exit status: 0 every play and the swing records written (or no play data), 1 no watch, a failed query or\n"
         "file, a damaged archive, or plays left out (named on stderr), 2 usage error.");
     import->callback([&run, &options, importOptions] {
         run.action = [&options, importOptions] {
             if (importOptions->archive) return RunImportFromArchive(*importOptions->archive, importOptions->output);
-    return RunImport(options, importOptions->output);
+    return ImportIntoFile(options, kImportWhat, jobs::ImportFormat::Csv, importOptions->output);
 };
 }  // namespace zomera::cli
 );

@@ -6,13 +6,8 @@ set -u
 cli=$1
 source_dir=$2
 case_name=$3
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+source "$(dirname "$0")/case_setup.sh"
 export XDG_DATA_HOME=$dir/data
-fail() {
-  echo "$case_name: $1" >&2
-  exit 1
-}
 # The demo watch's plays as the CSV shows them, and the archive that import keeps.
 "$cli" --demo import "$dir/plays.csv" >/dev/null 2>&1 || fail "import failed"
 archive=$(ls -d "$XDG_DATA_HOME"/zomera/imports/*/ | head -n 1)
@@ -92,7 +87,8 @@ PY
     head -c 300 "$source_dir/samples/course-demo.dat" >"$dir/cut.dat"
     "$cli" course list "$dir/cut.dat" 2>"$dir/stderr"
     [[ $? -eq 1 ]] || fail "a cut file is no failure"
-    grep -q 'ファイルの読み込みに失敗しました、無効なコースデータです' "$dir/stderr" || fail "not the course build message"
+    [[ $(wc -l <"$dir/stderr") -eq 1 ]] || fail "not one line on stderr"
+    grep -q "^zomera-cli: error: course list: invalid file: $dir/cut.dat: " "$dir/stderr" || fail "not the invalid file line"
     ;;
   *)
     fail "unknown case"

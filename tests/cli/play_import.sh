@@ -5,12 +5,7 @@ set -u
 cli=$1
 make_content=$2
 case_name=$3
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-fail() {
-  echo "$case_name: $1" >&2
-  exit 1
-}
+source "$(dirname "$0")/case_setup.sh"
 "$make_content" "$dir/watch" || fail "cannot make the content folder"
 csv=$dir/plays.csv
 file_start=$(printf '\357\273\277"LUMOBAND_2"')

@@ -1,0 +1,85 @@
+// The import from the watch on the terminal: counts, output file, the import job on a worker, and its report
+// turned into a warning, a note or one failure.
+#include "cli/watch_import.h"
+
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "cli/diagnostics.h"
+#include "cli/job_runner.h"
+#include "core/common/csv_output.h"
+#include "core/jobs/play_jobs.h"
+
+namespace zomera::cli {
+namespace {
+
+constexpr const char* kNoPlayDataNote = "the watch holds no play data: no file written";
+// Names the output in the reasons of a run whose converted file is not kept.
+constexpr const char* kDiscardedName = "the discarded output";
+
+// Takes every line and keeps none: clubs and plot want the received plays, not the CSV file.
+class DiscardedOutput final : public CsvOutput {
+  private:
+    bool WriteBytes(std::string_view) override { return true; }
+};
+
+Result<std::unique_ptr<CsvOutput>> OpenOutput(const std::optional<std::string>& path) {
+    if (!path) return std::unique_ptr<CsvOutput>(std::make_unique<DiscardedOutput>());
+    auto file = FileCsvOutput::Create(*path);
+    if (!file) return file.error();
+    return std::unique_ptr<CsvOutput>(std::move(*file));
+}
+
+LocalTime Now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+// "missing from OUT: play 2 (…); swing records (…)", of the kind of the first part left out.
+Error MissingParts(const std::string& output, const std::vector<jobs::DroppedPart>& dropped) {
+    std::string parts;
+    for (const auto& part : dropped) parts += (parts.empty() ? "" : "; ") + part.part + " (" + part.reason.detail + ")";
+    return Error{dropped.front().reason.kind, "missing from " + output + ": " + parts};
+}
+
+}  // namespace
+
+Result<WatchImport> ImportFromWatch(const DeviceOptions& options, const WatchImportRequest& request) {
+    auto session = DeviceSession::Open(options);
+    if (!session) return session.error();
+    device::DeviceLink& link = (*session)->Link();
+    // The counts decide whether there is anything to write before a file is made.
+    const auto counts = jobs::QueryPlayDataCounts(link);
+    if (!counts) return counts.error();
+    if (counts->plays == 0 && counts->swingRecords == 0) return WatchImport{true, {}};
+    auto output = OpenOutput(request.output);
+    if (!output) return output.error();
+    const std::string name = request.output ? *request.output : kDiscardedName;
+    const jobs::PlayImportRequest job{*counts, request.format, name, playdata::DefaultArchiveRoot(), Now()};
+    auto report = RunJob([&](const jobs::JobControl& control) {
+        return jobs::ImportPlays(link, job, **output, jobs::PlayImportHooks{control, {}});
+    });
+    if (!report) return report.error();
+    // The archive is a copy for later conversions: not keeping it is worth a line, never a failure.
+    if (!report->archiveWarning.empty()) PrintWarning(report->archiveWarning);
+    if (!report->dropped.empty()) return MissingParts(name, report->dropped);
+    return WatchImport{false, std::move(report->received)};
+}
+
+CommandResult ImportIntoFile(const DeviceOptions& options, const std::string& what, jobs::ImportFormat format,
+                             const std::string& output) {
+    const auto imported = ImportFromWatch(options, {format, output});
+    if (!imported) return Failed(what, imported.error());
+    if (imported->noPlayData)
+        PrintNote(kNoPlayDataNote);
+    else
+        std::cout << output << '\n';
+    return Done();
+}
+
+}  // namespace zomera::cli

@@ -1,0 +1,36 @@
+// The play data import from the watch that import, export, clubs and plot share: the counts asked first, then
+// the import job writing the file (or nothing, when only the received plays are wanted), with its archive.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cli/command_result.h"
+#include "cli/device_options.h"
+#include "core/common/result.h"
+#include "core/jobs/play_import_job.h"
+#include "core/playdata/play_archive.h"
+
+namespace zomera::cli {
+
+struct WatchImportRequest {
+    jobs::ImportFormat format = jobs::ImportFormat::Csv;
+    std::optional<std::string> output;  // the file to write; empty: the converted file is not kept
+};
+
+struct WatchImport {
+    bool noPlayData = false;  // the watch holds no play and no swing records: no file was made
+    playdata::PlayArchive received;
+};
+
+// Connects, asks the play and swing record counts, and when there is play data creates the output and imports
+// into it. An archive that cannot be kept is a warning on stderr; a part left out of the file fails the import
+// with every missing part named.
+Result<WatchImport> ImportFromWatch(const DeviceOptions& options, const WatchImportRequest& request);
+
+// The import into the file `output` as the command `what`: prints the file's path when it was written, or says
+// that the watch holds no play data.
+CommandResult ImportIntoFile(const DeviceOptions& options, const std::string& what, jobs::ImportFormat format,
+                             const std::string& output);
+
+}  // namespace zomera::cli

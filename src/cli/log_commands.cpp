@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -14,11 +13,11 @@
 #include <string>
 
 #include "cli/job_runner.h"
-#include "core/common/packed_date_time.h"
 #include "core/jobs/log_jobs.h"
 #include "core/jobs/swing_parameter_jobs.h"
 #include "core/logs/gps_log_csv.h"
 #include "core/logs/gsensor_log_csv.h"
+#include "core/logs/log_list_line.h"
 #include "core/logs/swing_parameter_block.h"
 
 namespace zomera::cli {
@@ -38,15 +37,6 @@ struct LogCommand {
     std::string What(const char* subcommand) const { return name + " " + subcommand; }
 };
 
-// "[ 1 ] 2017-04-05 10:20:30": the list line of directory entry `position` (0-based).
-std::string ListLine(std::size_t position, std::uint32_t word) {
-    const auto time = PackedDateTime::Decode(word);
-    char line[64];
-    std::snprintf(line, sizeof line, "[ %zu ] %02d-%02d-%02d %02d:%02d:%02d", position + 1, time.year, time.month,
-                  time.day, time.hour, time.minute, time.second);
-    return line;
-}
-
 Result<std::vector<std::uint32_t>> ReadList(device::DeviceLink& link, jobs::LogKind kind) {
     return RunJob([&](const jobs::JobControl& control) { return jobs::ReadLogList(link, kind, control); });
 }
@@ -56,7 +46,7 @@ CommandResult RunLogList(const DeviceOptions& options, const LogCommand& log) {
     return WithWatch(options, what, [&](device::DeviceLink& link) {
         const auto list = ReadList(link, log.kind);
         if (!list) return Failed(what, list.error());
-        for (std::size_t i = 0; i < list->size(); ++i) std::cout << ListLine(i, (*list)[i]) << '\n';
+        for (std::size_t i = 0; i < list->size(); ++i) std::cout << logs::LogListLine(i, (*list)[i]) << '\n';
         return Done();
     });
 }

@@ -1,12 +1,11 @@
 // The log pages: Get List, Save Selected with its download worker, Clear Log with its erase worker.
 #include "pages/log_page_presenter.h"
 
-#include <cstdio>
 #include <string>
 
-#include "core/common/packed_date_time.h"
 #include "core/logs/gps_log_csv.h"
 #include "core/logs/gsensor_log_csv.h"
+#include "core/logs/log_list_line.h"
 #include "pages/page_texts.h"
 
 namespace zomera::pages {
@@ -19,15 +18,6 @@ constexpr const char* kEraseFailedText = "Erase failed!";
 constexpr const char* kCompleteText = "Complete!";
 constexpr const char* kFolderTitle = "选择保存路径";
 constexpr LogButton kAllButtons[] = {LogButton::GetList, LogButton::SaveSelected, LogButton::ClearLog};
-
-// "[ 1 ] 2017-04-05 10:20:30": the list line of directory entry `position` (0-based).
-std::string ListLine(std::size_t position, std::uint32_t word) {
-    const auto time = PackedDateTime::Decode(word);
-    char line[64];
-    std::snprintf(line, sizeof line, "[ %zu ] %02d-%02d-%02d %02d:%02d:%02d", position + 1, time.year, time.month,
-                  time.day, time.hour, time.minute, time.second);
-    return line;
-}
 
 }  // namespace
 
@@ -96,7 +86,7 @@ void LogPagePresenter::OnGetList() {
     saveEnabled_.store(false);
     view_.SetButtonEnabled(LogButton::SaveSelected, false);
     for (std::size_t i = 0; i < words->size(); ++i)
-        view_.InsertListEntry(static_cast<int>(i), ListLine(i, (*words)[i]));
+        view_.InsertListEntry(static_cast<int>(i), logs::LogListLine(i, (*words)[i]));
     lastRun_.Record(Status{});
 }
 

@@ -6,7 +6,7 @@
 #include "support/play_data_builder.h"
 #include "support/temp_dir.h"
 
-namespace zomera::pages {
+namespace zomera::logs {
 namespace {
 
 constexpr std::string_view kHeader =
@@ -96,4 +96,4 @@ TEST(GpsLogCsv, SavesIntoTheFolder) {
 }
 
 }  // namespace
-}  // namespace zomera::pages
+}  // namespace zomera::logs

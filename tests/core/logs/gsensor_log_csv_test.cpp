@@ -6,7 +6,7 @@
 #include "support/play_data_builder.h"
 #include "support/temp_dir.h"
 
-namespace zomera::pages {
+namespace zomera::logs {
 namespace {
 
 struct GSensorHead {
@@ -119,4 +119,4 @@ TEST(GSensorLogCsv, SavesIntoTheFolderUnderTheHeadsTime) {
 }
 
 }  // namespace
-}  // namespace zomera::pages
+}  // namespace zomera::logs

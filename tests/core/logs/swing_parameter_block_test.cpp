@@ -4,7 +4,7 @@
 
 #include "support/temp_dir.h"
 
-namespace zomera::pages {
+namespace zomera::logs {
 namespace {
 
 // A parameter file whose line `number` (1-based) holds `text` and whose other 67 lines hold 0.
@@ -205,4 +205,4 @@ TEST(SwingParameterFile, LoadsOrReportsAMissingFile) {
 }
 
 }  // namespace
-}  // namespace zomera::pages
+}  // namespace zomera::logs

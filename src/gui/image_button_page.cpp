@@ -1,9 +1,9 @@
 // Image button page: fixed pixel layout of the button and the description, thread-safe button changes.
 #include "gui/image_button_page.h"
 
+#include "gui/controls/bitmap_resources.h"
 #include "gui/page_font.h"
 #include "gui/widget_thread.h"
-#include "gui/controls/bitmap_resources.h"
 
 namespace zomera::app {
 
@@ -13,10 +13,10 @@ constexpr QRect kDescriptionRect{165, 43, 504, 134};
 }  // namespace
 
 ImageButtonPage::ImageButtonPage(QWidget* parent, const QString& description, int timerId)
-    : QWidget(parent), button_(new controls::CButtonST(this)), description_(new QLabel(description, this)) {
+    : QWidget(parent), button_(new controls::ImageButton(this)), description_(new QLabel(description, this)) {
     button_->setObjectName(QStringLiteral("imageButton"));
     button_->SetBorderDrawn(false);
-    button_->SetFlatStyle(true);
+    button_->SetFlat(true);
     button_->setGeometry(kButtonRect);
     description_->setObjectName(QStringLiteral("description"));
     description_->setFrameShape(QFrame::Box);

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "gui/controls/button_st.h"
+#include "gui/controls/image_button.h"
 
 namespace zomera::app {
 
@@ -18,7 +18,7 @@ class ImageButtonPage : public QWidget {
     // `timerId` names the page's timer as the watch's tool numbered it (the object name "timer<id>").
     ImageButtonPage(QWidget* parent, const QString& description, int timerId);
 
-    controls::CButtonST& Button() { return *button_; }
+    controls::ImageButton& Button() { return *button_; }
     QLabel& Description() { return *description_; }
     QTimer& Timer() { return timer_; }
     // The bitmap ids the button shows: the in image, and the out image (0 for a single image). Window thread.
@@ -40,7 +40,7 @@ class ImageButtonPage : public QWidget {
   private:
     void ShowImages(int inId, int outId);
 
-    controls::CButtonST* button_;
+    controls::ImageButton* button_;
     QLabel* description_;
     QTimer timer_;
     int inImageId_ = 0;

@@ -1,9 +1,9 @@
 // Information page: fixed layout of the texts, the disabled logo button and the hyperlink label.
 #include "gui/information_page.h"
 
-#include "gui/page_font.h"
 #include "gui/controls/bitmap_resources.h"
-#include "gui/controls/gdi_font.h"
+#include "gui/controls/font_substitutes.h"
+#include "gui/page_font.h"
 
 namespace zomera::pages {
 
@@ -22,9 +22,9 @@ constexpr QRect kLogoRect{29, 39, 123, 124};
 
 CDialog5::CDialog5(QWidget* parent)
     : QWidget(parent),
-      logo_(new controls::CButtonST(this)),
+      logo_(new controls::ImageButton(this)),
       text_(new QLabel(kText, this)),
-      link_(new controls::CHyperLink(QString::fromUtf8(kMakerWebAddress), this)) {
+      link_(new controls::LinkLabel(QString::fromUtf8(kMakerWebAddress), this)) {
     setObjectName(QStringLiteral("informationPage"));
 
     logo_->setObjectName(QStringLiteral("logo"));

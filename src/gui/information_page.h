@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "gui/controls/button_st.h"
-#include "gui/controls/hyper_link.h"
+#include "gui/controls/image_button.h"
+#include "gui/controls/link_label.h"
 
 namespace zomera::pages {
 
@@ -20,13 +20,13 @@ class CDialog5 : public QWidget {
     explicit CDialog5(QWidget* parent = nullptr);
 
     QLabel& Text() { return *text_; }
-    controls::CButtonST& Logo() { return *logo_; }
-    controls::CHyperLink& Link() { return *link_; }
+    controls::ImageButton& Logo() { return *logo_; }
+    controls::LinkLabel& Link() { return *link_; }
 
   private:
-    controls::CButtonST* logo_;
+    controls::ImageButton* logo_;
     QLabel* text_;
-    controls::CHyperLink* link_;
+    controls::LinkLabel* link_;
 };
 
 }  // namespace zomera::pages

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
-#include "gui/widget_thread.h"
 #include "gui/controls/bitmap_resources.h"
+#include "gui/widget_thread.h"
 
 namespace zomera::pages {
 
@@ -55,7 +55,7 @@ LogPage::LogPage(LogKind kind, app::PageContext context, QWidget* parent)
         const LabelledButton& place = layout.buttons[index];
         auto* label = new QLabel(QString::fromLatin1(place.text), this);
         label->setGeometry(ToPixels(place.label));
-        auto* button = new controls::CButtonST(this);
+        auto* button = new controls::ImageButton(this);
         button->setObjectName(QString::fromLatin1(place.text));
         button->setGeometry(ToPixels(place.button));
         button->SetBorderDrawn(false);
@@ -63,9 +63,9 @@ LogPage::LogPage(LogKind kind, app::PageContext context, QWidget* parent)
     }
     // Save Selected starts blank, without the face colour, until a selection or a download gives it its image.
     for (LogButton which : {LogButton::GetList, LogButton::ClearLog}) {
-        controls::CButtonST& button = Button(which);
-        button.SetFaceColour(controls::CButtonST::FaceColour::BackgroundIn, kButtonFace);
-        button.SetFlatStyle(true);
+        controls::ImageButton& button = Button(which);
+        button.SetFaceColour(controls::ImageButton::FaceState::Hovered, kButtonFace);
+        button.SetFlat(true);
     }
     list_->setObjectName(QStringLiteral("logList"));
     list_->setGeometry(ToPixels(layout.list));

@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "pages/page_context.h"
-#include "gui/controls/button_st.h"
+#include "gui/controls/image_button.h"
 #include "pages/log_page_operation.h"
+#include "pages/page_context.h"
 
 namespace zomera::pages {
 
@@ -27,7 +27,7 @@ class LogPage : public QWidget, public LogPageView {
     LogPage(LogKind kind, app::PageContext context, QWidget* parent = nullptr);
 
     QListWidget& List() { return *list_; }
-    controls::CButtonST& Button(LogButton button) { return *buttons_[static_cast<std::size_t>(button)]; }
+    controls::ImageButton& Button(LogButton button) { return *buttons_[static_cast<std::size_t>(button)]; }
     // The bitmap id a button shows; 0 while blank. Window thread.
     int ButtonImageId(LogButton button) const { return imageIds_[static_cast<std::size_t>(button)]; }
     QTimer& Timer() { return timer_; }
@@ -41,7 +41,7 @@ class LogPage : public QWidget, public LogPageView {
 
   private:
     QListWidget* list_;
-    std::array<controls::CButtonST*, 3> buttons_{};
+    std::array<controls::ImageButton*, 3> buttons_{};
     std::array<int, 3> imageIds_{};
     QTimer timer_;
     LogPageOperation operation_;

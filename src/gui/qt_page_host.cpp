@@ -55,7 +55,7 @@ int ChosenFilter(const std::vector<FileFilter>& filters, const QString& selected
 
 }  // namespace
 
-QtPageHost::QtPageHost(QWidget& window, controls::CTextProgressCtrl& progress, std::function<void(bool)> showBusy)
+QtPageHost::QtPageHost(QWidget& window, controls::TextProgressBar& progress, std::function<void(bool)> showBusy)
     : window_(window), progress_(progress), showBusy_(std::move(showBusy)) {}
 
 QtPageHost::~QtPageHost() {
@@ -101,7 +101,7 @@ void QtPageHost::Post(std::function<void()> call) {
 }
 
 void QtPageHost::SetProgress(int position) {
-    progress_.SetPos(position);
+    progress_.SetValue(position);
 }
 
 void QtPageHost::SetProgressText(const std::string& text) {

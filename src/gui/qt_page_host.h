@@ -11,15 +11,15 @@
 #include <QObject>
 #include <QWidget>
 
+#include "gui/controls/text_progress_bar.h"
 #include "pages/page_host.h"
-#include "gui/controls/text_progress_ctrl.h"
 
 namespace zomera::app {
 
 class QtPageHost : public PageHost {
   public:
     // Made on the window thread. `showBusy` greys or restores the exit button and the window's Close command.
-    QtPageHost(QWidget& window, controls::CTextProgressCtrl& progress, std::function<void(bool busy)> showBusy);
+    QtPageHost(QWidget& window, controls::TextProgressBar& progress, std::function<void(bool busy)> showBusy);
     ~QtPageHost() override;
 
     // Window thread: answers callers still waiting for a dialog (Cancel, nothing chosen) and joins the worker.
@@ -49,7 +49,7 @@ class QtPageHost : public PageHost {
                                              const std::string* proposedName);
 
     QWidget& window_;
-    controls::CTextProgressCtrl& progress_;
+    controls::TextProgressBar& progress_;
     std::function<void(bool)> showBusy_;
     QObject context_;  // lives on the window thread; calls queued to it are dropped with it
 

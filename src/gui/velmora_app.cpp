@@ -7,12 +7,12 @@
 
 #include <QApplication>
 
-#include "gui/page_font.h"
 #include "core/device/permission_notice_transport.h"
+#include "gui/controls/font_substitutes.h"
+#include "gui/page_font.h"
 #include "gui/single_instance.h"
 #include "gui/velmora_dlg.h"
 #include "gui/window_options.h"
-#include "gui/controls/gdi_font.h"
 
 namespace zomera::app {
 

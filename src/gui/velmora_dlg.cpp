@@ -5,10 +5,10 @@
 #include <QKeyEvent>
 #include <QWindow>
 
+#include "gui/controls/bitmap_resources.h"
+#include "gui/controls/font_substitutes.h"
 #include "gui/keyboard_filter.h"
 #include "gui/page_font.h"
-#include "gui/controls/bitmap_resources.h"
-#include "gui/controls/gdi_font.h"
 
 namespace zomera::app {
 
@@ -30,7 +30,7 @@ constexpr QRect kExitRect{573, 271, 135, 23};
 CVelmoraDlg::CVelmoraDlg(const PageMaker& makePages, std::unique_ptr<device::HidTransport> transport, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       tabStrip_(new TabStrip(this)),
-      progress_(new controls::CTextProgressCtrl(this)),
+      progress_(new controls::TextProgressBar(this)),
       exitButton_(new QPushButton(kExitText, this)) {
     setWindowTitle(QString::fromUtf8(kCaption));
     setWindowIcon(controls::LoadApplicationIcon());

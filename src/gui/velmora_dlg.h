@@ -7,13 +7,13 @@
 #include <QDialog>
 #include <QPushButton>
 
+#include "core/device/device_service.h"
+#include "core/device/hid_transport.h"
+#include "gui/controls/text_progress_bar.h"
 #include "gui/hosted_pages.h"
 #include "gui/qt_page_host.h"
 #include "gui/tab_strip.h"
 #include "gui/window_dispatcher.h"
-#include "gui/controls/text_progress_ctrl.h"
-#include "core/device/device_service.h"
-#include "core/device/hid_transport.h"
 
 namespace zomera::app {
 
@@ -33,7 +33,7 @@ class CVelmoraDlg : public QDialog {
 
     PageHost& Host() { return *host_; }
     TabStrip& Tabs() { return *tabStrip_; }
-    controls::CTextProgressCtrl& ProgressBar() { return *progress_; }
+    controls::TextProgressBar& ProgressBar() { return *progress_; }
     QPushButton& ExitButton() { return *exitButton_; }
     const HostedPages& Pages() const { return pages_; }
 
@@ -48,7 +48,7 @@ class CVelmoraDlg : public QDialog {
     void ShowBusy(bool busy);
 
     TabStrip* tabStrip_;
-    controls::CTextProgressCtrl* progress_;
+    controls::TextProgressBar* progress_;
     QPushButton* exitButton_;
     HostedPages pages_;
     // Destroyed in reverse: the host (worker joined) before the service, the service before the dispatcher that

@@ -27,7 +27,7 @@ TEST_F(FirmwarePageTest, ChosenImageIsWrittenWithTheButtonHeldUntilTheEnd) {
     ASSERT_TRUE(WaitForDone());
     EXPECT_TRUE(WaitFor([&] { return page->Button().isEnabled(); }));
     EXPECT_EQ(sim_.transport.Received("firmware.bin"), image);
-    EXPECT_EQ(progress_.GetPos(), 100);
+    EXPECT_EQ(progress_.Value(), 100);
     EXPECT_EQ(record.images, (Images{{142, 0}, {141, 140}}));
     EXPECT_EQ(record.enabled, (std::vector<bool>{false, true}));
     EXPECT_EQ(busyEntered_.load(), 1);

@@ -62,7 +62,7 @@ TEST_F(ImageButtonPageTest, ClickWhileNotConnectedShowsTheCheckConnectionBox) {
         SCOPED_TRACE(row.name);
         connected_ = 0;
         ImageButtonPage* page = row.make(Context(), &window_);
-        progress_.SetPos(40);
+        progress_.SetValue(40);
         progress_.SetText(QStringLiteral("old"));
         bool asked = false;
         WhenModal<QMessageBox>([&](QMessageBox* box) {
@@ -71,8 +71,8 @@ TEST_F(ImageButtonPageTest, ClickWhileNotConnectedShowsTheCheckConnectionBox) {
             EXPECT_EQ(box->windowTitle(), QStringLiteral(" "));
             EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
             EXPECT_TRUE(Shows(*page, row.refusingImage, 0));
-            EXPECT_EQ(progress_.GetPos(), 0);
-            EXPECT_EQ(progress_.GetText(), QString());
+            EXPECT_EQ(progress_.Value(), 0);
+            EXPECT_EQ(progress_.Text(), QString());
             box->button(QMessageBox::Ok)->click();
         });
         page->Button().click();
@@ -88,7 +88,7 @@ TEST_F(ImageButtonPageTest, CancelledDialogRestoresThePairAndLeavesTheBarEmpty) 
         SCOPED_TRACE(row.name);
         connected_ = 1;
         ImageButtonPage* page = row.make(Context(), &window_);
-        progress_.SetPos(40);
+        progress_.SetValue(40);
         progress_.SetText(QStringLiteral("old"));
         bool asked = false;
         WhenModal<QFileDialog>([&](QFileDialog* dialog) {
@@ -101,8 +101,8 @@ TEST_F(ImageButtonPageTest, CancelledDialogRestoresThePairAndLeavesTheBarEmpty) 
         EXPECT_TRUE(asked);
         EXPECT_TRUE(Shows(*page, row.connectedIn, row.connectedOut));
         EXPECT_TRUE(page->Button().isEnabled());
-        EXPECT_EQ(progress_.GetPos(), 0);
-        EXPECT_EQ(progress_.GetText(), QString());
+        EXPECT_EQ(progress_.Value(), 0);
+        EXPECT_EQ(progress_.Text(), QString());
         EXPECT_EQ(app::g_busy.load(), 0);
         delete page;
     }

@@ -24,7 +24,7 @@ TEST(InformationPage, ShowsTheTitleVersionAndNotice) {
 
 TEST(InformationPage, LinkIsTheUnderlinedAddressFittedToItsText) {
     CDialog5 page;
-    controls::CHyperLink& link = page.Link();
+    controls::LinkLabel& link = page.Link();
     EXPECT_EQ(link.text(), QStringLiteral("https://zomera.example/"));
     EXPECT_EQ(link.Target(), QStringLiteral("https://zomera.example/"));
     EXPECT_TRUE(link.font().underline());

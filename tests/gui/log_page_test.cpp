@@ -58,7 +58,7 @@ TEST_F(LogPageTest, ListedLogIsSavedIntoTheChosenFolder) {
         page->Button(LogButton::GetList).click();
         ASSERT_EQ(page->List().count(), 2);  // the demo watch holds two of each
         EXPECT_TRUE(page->List().item(0)->text().startsWith(QStringLiteral("[ 1 ] ")));
-        EXPECT_EQ(progress_.GetText(), QStringLiteral("Complete!"));
+        EXPECT_EQ(progress_.Text(), QStringLiteral("Complete!"));
         EXPECT_FALSE(page->Button(LogButton::SaveSelected).isEnabled());
 
         page->List().setCurrentRow(0);

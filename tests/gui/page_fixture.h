@@ -14,10 +14,10 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "pages/page_context.h"
-#include "gui/qt_page_host.h"
-#include "gui/controls/text_progress_ctrl.h"
 #include "core/sim/demo_content.h"
+#include "gui/controls/text_progress_bar.h"
+#include "gui/qt_page_host.h"
+#include "pages/page_context.h"
 #include "support/sim_setup.h"
 
 namespace zomera::test {
@@ -58,8 +58,7 @@ class PageFixture : public ::testing::Test {
 
     // Waits until a run has shown its completion text and the host has left the busy state.
     bool WaitForDone() {
-        return WaitFor(
-            [&] { return progress_.GetText() == QStringLiteral("完了しました。") && app::g_busy.load() == 0; });
+        return WaitFor([&] { return progress_.Text() == QStringLiteral("完了しました。") && app::g_busy.load() == 0; });
     }
 
     bool WaitFor(const std::function<bool()>& condition, int limitMs = 10000) {
@@ -69,7 +68,7 @@ class PageFixture : public ::testing::Test {
     // Pages are made as children of window_, so they go last, after the host has joined the worker and after
     // the link.
     QWidget window_;
-    controls::CTextProgressCtrl progress_{&window_};
+    controls::TextProgressBar progress_{&window_};
     std::atomic<int> connected_{0};
     SimLink sim_{sim::DemoContent()};
     std::atomic<int> busyShown_{0};  // the exit button's state as the host last set it: 1 greyed

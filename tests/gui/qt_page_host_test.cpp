@@ -38,7 +38,7 @@ class QtPageHostTest : public ::testing::Test {
     }
 
     QWidget window_;
-    controls::CTextProgressCtrl progress_{&window_};
+    controls::TextProgressBar progress_{&window_};
     std::atomic<int> busyShown_{-1};
     std::unique_ptr<QtPageHost> host_ =
         std::make_unique<QtPageHost>(window_, progress_, [this](bool busy) { busyShown_ = busy; });
@@ -123,8 +123,8 @@ TEST_F(QtPageHostTest, ShutdownAnswersAWaitingWorkerAndDropsItsDialog) {
 TEST_F(QtPageHostTest, ProgressCallsReachTheBar) {
     host_->SetProgress(42);
     host_->SetProgressText("完了しました。");
-    EXPECT_EQ(progress_.GetPos(), 42);
-    EXPECT_EQ(progress_.GetText(), QStringLiteral("完了しました。"));
+    EXPECT_EQ(progress_.Value(), 42);
+    EXPECT_EQ(progress_.Text(), QStringLiteral("完了しました。"));
 }
 
 }  // namespace

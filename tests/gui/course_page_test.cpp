@@ -21,7 +21,7 @@ TEST_F(CoursePageTest, GolfFilesFilterMatchesBothExtensions) {
     connected_ = 1;
     auto* page = new CDialog2(Context(), &window_);
     bool asked = false;
-    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+    test::WhenModal<QFileDialog>(window_, [&](QFileDialog* dialog) {
         asked = true;
         auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         ASSERT_NE(types, nullptr);

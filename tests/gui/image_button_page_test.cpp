@@ -65,7 +65,7 @@ TEST_F(ImageButtonPageTest, ClickWhileNotConnectedShowsTheCheckConnectionBox) {
         progress_.SetValue(40);
         progress_.SetText(QStringLiteral("old"));
         bool asked = false;
-        WhenModal<QMessageBox>([&](QMessageBox* box) {
+        test::WhenModal<QMessageBox>(window_, [&](QMessageBox* box) {
             asked = true;
             EXPECT_EQ(box->text(), QStringLiteral("端末とUSBの接続を確認してください"));
             EXPECT_EQ(box->windowTitle(), QStringLiteral(" "));
@@ -91,7 +91,7 @@ TEST_F(ImageButtonPageTest, CancelledDialogRestoresThePairAndLeavesTheBarEmpty) 
         progress_.SetValue(40);
         progress_.SetText(QStringLiteral("old"));
         bool asked = false;
-        WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        test::WhenModal<QFileDialog>(window_, [&](QFileDialog* dialog) {
             asked = true;
             EXPECT_TRUE(Shows(*page, row.busyImage, 0));
             EXPECT_FALSE(page->Button().isEnabled());

@@ -7,8 +7,8 @@
 #include <QCursor>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
+#include "gui/when_modal.h"
 #include "gui_support.h"
 
 namespace zomera::controls {
@@ -103,17 +103,18 @@ TEST_F(LinkLabelTest, VisitedAfterASuccessfulOpenAndHoverColourWins) {
 
 TEST_F(LinkLabelTest, FailureShowsTheReasonAndStaysUnvisited) {
     link_->SetOpener([](const QString&) { return false; });
+    bool shown = false;
     QString text, caption;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+    test::WhenModal<QMessageBox>(parent_, [&](QMessageBox* box) {
+        shown = true;
         text = box->text();
         caption = box->windowTitle();
         icon = box->icon();
         box->accept();
     });
     QTest::mouseClick(link_, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(shown);
     EXPECT_EQ(text, QStringLiteral("Unable to open hyperlink:\n\nThere is no application associated\nwith the given "
                                    "filename extension."));
     EXPECT_EQ(caption, QApplication::applicationName());

@@ -38,7 +38,7 @@ TEST_F(LogPageTest, GetListWithoutConnectionShowsNoUsbConnection) {
     connected_ = 0;
     auto* page = new CDialog3(Context(), &window_);
     bool asked = false;
-    WhenModal<QMessageBox>([&](QMessageBox* box) {
+    test::WhenModal<QMessageBox>(window_, [&](QMessageBox* box) {
         asked = true;
         EXPECT_EQ(box->text(), QStringLiteral("No USB Connection!"));
         EXPECT_EQ(box->windowTitle(), QStringLiteral("Error"));
@@ -66,7 +66,7 @@ TEST_F(LogPageTest, ListedLogIsSavedIntoTheChosenFolder) {
         EXPECT_TRUE(page->Button(LogButton::SaveSelected).isEnabled());
 
         test::TempDir folder;
-        WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        test::WhenModal<QFileDialog>(window_, [&](QFileDialog* dialog) {
             dialog->setDirectory(QString::fromStdString(folder.path().string()));
             dialog->selectFile(QString::fromStdString(folder.path().string()));
             QMetaObject::invokeMethod(dialog, "accept");

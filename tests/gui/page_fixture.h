@@ -8,15 +8,14 @@
 #include <functional>
 #include <memory>
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 #include "core/sim/demo_content.h"
 #include "gui/controls/text_progress_bar.h"
 #include "gui/qt_page_host.h"
+#include "gui/when_modal.h"
 #include "pages/page_context.h"
 #include "support/sim_setup.h"
 
@@ -32,24 +31,9 @@ class PageFixture : public ::testing::Test {
 
     app::PageContext Context() { return {sim_.link, connected_, host_}; }
 
-    // Acts on the next modal dialog of type T. A dialog runs its own nested event loop, so the test reaches it
-    // from a timer inside that loop.
-    template <class T>
-    void WhenModal(std::function<void(T*)> act) {
-        auto* timer = new QTimer(&window_);
-        QObject::connect(timer, &QTimer::timeout, [timer, act] {
-            if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                act(dialog);
-            }
-        });
-        timer->start(1);
-    }
-
     // Answers the next file dialog with `path`, after `check` has looked at the dialog.
     void AnswerFileDialog(const QString& path, std::function<void(QFileDialog*)> check = {}) {
-        WhenModal<QFileDialog>([path, check](QFileDialog* dialog) {
+        WhenModal<QFileDialog>(window_, [path, check](QFileDialog* dialog) {
             if (check) check(dialog);
             dialog->selectFile(path);
             QMetaObject::invokeMethod(dialog, "accept");

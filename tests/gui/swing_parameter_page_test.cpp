@@ -23,10 +23,10 @@ TEST_F(SwingParameterPageTest, GetParamShowsTheBlockAsText) {
 TEST_F(SwingParameterPageTest, CancelledSetParamDialogIsReported) {
     auto* page = new CDialog7(Context(), &window_);
     bool reported = false;
-    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+    test::WhenModal<QFileDialog>(window_, [&](QFileDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select a File"));
         dialog->reject();
-        WhenModal<QMessageBox>([&](QMessageBox* box) {
+        test::WhenModal<QMessageBox>(window_, [&](QMessageBox* box) {
             reported = box->text() == QStringLiteral("Failed to open parameter file!");
             box->button(QMessageBox::Ok)->click();
         });

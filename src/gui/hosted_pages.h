@@ -5,17 +5,17 @@
 
 #include <QWidget>
 
-#include "pages/page_host.h"
 #include "core/device/device_link.h"
+#include "pages/page_host.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 
 struct HostedPages {
     QWidget* firmware = nullptr;
-    QWidget* course = nullptr;
+    QWidget* courseData = nullptr;
     QWidget* information = nullptr;
     QWidget* playData = nullptr;
-    QWidget* swingParameters = nullptr;  // reached from code only: the tab strip has no item for it
+    QWidget* swingParameter = nullptr;  // reached from code only: the tab strip has no item for it
 
     // By tab index: 0 play data, 1 course data, 2 firmware, 3 information, 4 swing parameters; else null.
     QWidget* AtTab(int index) const;
@@ -24,9 +24,9 @@ struct HostedPages {
 // Makes the pages as children of `tabStrip`, in the order firmware, course data, information, play data, swing
 // parameters; each keeps `host` and `link` (none when the window runs without a link) for its operations. The
 // main window places, shows and hides them, and destroys them after the link.
-using PageMaker = std::function<HostedPages(QWidget& tabStrip, PageHost& host, device::DeviceLink* link)>;
+using PageMaker = std::function<HostedPages(QWidget& tabStrip, app::PageHost& host, device::DeviceLink* link)>;
 
 // Empty pages with the real pages' object names, for a window without page content.
-HostedPages MakePlaceholderPages(QWidget& tabStrip, PageHost& host, device::DeviceLink* link);
+HostedPages MakePlaceholderPages(QWidget& tabStrip, app::PageHost& host, device::DeviceLink* link);
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

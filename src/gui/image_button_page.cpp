@@ -5,7 +5,7 @@
 #include "gui/page_font.h"
 #include "gui/widget_thread.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 
 namespace {
 constexpr QRect kButtonRect{18, 43, 140, 134};
@@ -36,11 +36,11 @@ void ImageButtonPage::ApplyImage(int bitmapId) {
     RunOnWidgetThread(*button_, [this, bitmapId] { ShowImages(bitmapId, 0); });
 }
 
-void ImageButtonPage::ShowImages(int inId, int outId) {
-    button_->SetImagesById(inId, controls::kTileTransparent, outId, controls::kTileTransparent);
-    inImageId_ = inId;
-    outImageId_ = outId;
-    emit imagesChanged(inId, outId);
+void ImageButtonPage::ShowImages(int hoverId, int idleId) {
+    button_->SetImagesById(hoverId, controls::kTileTransparent, idleId, controls::kTileTransparent);
+    hoverImageId_ = hoverId;
+    idleImageId_ = idleId;
+    emit imagesChanged(hoverId, idleId);
 }
 
 void ImageButtonPage::ApplyButtonEnabled(bool enabled) {
@@ -51,4 +51,4 @@ void ImageButtonPage::StartTimer() {
     timer_.start();
 }
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

@@ -1,5 +1,4 @@
-// CDialog5: the information page: product title, version and rights notice, the maker's logo and a link to the
-// maker's web site. It does not talk to the watch.
+// InformationPage: the product title, version and rights notice, the maker's logo and a link to the maker's site.
 #pragma once
 
 #include <QLabel>
@@ -8,16 +7,17 @@
 #include "gui/controls/image_button.h"
 #include "gui/controls/link_label.h"
 
-namespace zomera::pages {
+namespace zomera::gui {
 
 // The maker's web site, the link's text and target. A placeholder under the reserved ".example" domain until the
 // maker's real address is known.
 inline constexpr const char* kMakerWebAddress = "https://zomera.example/";
 
-class CDialog5 : public QWidget {
+// The one page that does not talk to the watch.
+class InformationPage : public QWidget {
     Q_OBJECT
   public:
-    explicit CDialog5(QWidget* parent = nullptr);
+    explicit InformationPage(QWidget* parent = nullptr);
 
     QLabel& Text() { return *text_; }
     controls::ImageButton& Logo() { return *logo_; }
@@ -29,4 +29,4 @@ class CDialog5 : public QWidget {
     controls::LinkLabel* link_;
 };
 
-}  // namespace zomera::pages
+}  // namespace zomera::gui

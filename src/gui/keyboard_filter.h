@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace zomera::app {
+namespace zomera::gui {
 
 // Installed on the application; consumes Enter, Return and Escape key events addressed to `window` or a widget
 // inside it, except inside `exempt` (a page that keeps the standard keys). Dialogs the window opens are windows
@@ -25,4 +25,4 @@ class KeyboardFilter : public QObject {
     QPointer<QWidget> exempt_;
 };
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

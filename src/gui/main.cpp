@@ -3,6 +3,6 @@
 #include "gui/velmora_app.h"
 
 int main(int argc, char** argv) {
-    zomera::app::CVelmoraApp app(zomera::app::MakeDevicePages);
+    zomera::gui::CVelmoraApp app(zomera::gui::MakeDevicePages);
     return app.Run(argc, argv);
 }

@@ -4,8 +4,8 @@
 
 #include <QFont>
 
-namespace zomera::app {
+namespace zomera::gui {
 
 inline QFont g_pageFont;
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

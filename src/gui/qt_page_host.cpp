@@ -8,7 +8,11 @@
 #include <QMessageBox>
 #include <QThread>
 
-namespace zomera::app {
+namespace zomera::gui {
+
+using app::FileFilter;
+using app::MessageAnswer;
+using app::MessageStyle;
 
 namespace {
 
@@ -110,13 +114,13 @@ void QtPageHost::SetProgressText(const std::string& text) {
 
 void QtPageHost::EnterBusy() {
     // The flag first, so a tab click already queued on the window thread is refused.
-    g_busy.store(1);
+    app::g_busy.store(1);
     Post([this] { showBusy_(true); });
 }
 
 void QtPageHost::LeaveBusy() {
     Post([this] { showBusy_(false); });
-    g_busy.store(0);
+    app::g_busy.store(0);
 }
 
 MessageAnswer QtPageHost::ShowMessage(const std::string& text, const std::string& caption, MessageStyle style) {
@@ -187,4 +191,4 @@ void QtPageHost::StartWorker(std::function<void()> work) {
     worker_ = std::jthread([work = std::move(work)] { work(); });
 }
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

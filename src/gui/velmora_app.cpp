@@ -14,7 +14,7 @@
 #include "gui/velmora_dlg.h"
 #include "gui/window_options.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 
 namespace {
 // The dialog font "MS Shell Dlg" 10 point: 13 pixels on a 96-dpi screen.
@@ -34,7 +34,7 @@ int CVelmoraApp::Run(int argc, char** argv) {
         return 1;
     }
     // The window shows nothing while no watch connects; a watch the user may not open is named on stderr once.
-    auto noticing = std::make_unique<PermissionNoticeTransport>(
+    auto noticing = std::make_unique<app::PermissionNoticeTransport>(
         std::move(*transport), [](const std::string& line) { std::cerr << "zomera: " << line << '\n'; });
 
     QApplication application(argc, argv);
@@ -52,4 +52,4 @@ int CVelmoraApp::Run(int argc, char** argv) {
     return 0;
 }
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

@@ -3,7 +3,7 @@
 
 #include "gui/hosted_pages.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 
 class CVelmoraApp {
   public:
@@ -17,4 +17,4 @@ class CVelmoraApp {
     PageMaker makePages_;
 };
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

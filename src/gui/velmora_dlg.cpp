@@ -10,7 +10,7 @@
 #include "gui/keyboard_filter.h"
 #include "gui/page_font.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 
 namespace {
 
@@ -66,14 +66,14 @@ CVelmoraDlg::CVelmoraDlg(const PageMaker& makePages, std::unique_ptr<device::Hid
             page->hide();
         }
     }
-    new KeyboardFilter(*this, pages_.swingParameters);
+    new KeyboardFilter(*this, pages_.swingParameter);
     ShowPage(0);
     tabStrip_->Bar().setCurrentIndex(0);
     tabStrip_->Bar().setFocus();
     connect(&tabStrip_->Bar(), &QTabBar::currentChanged, this, &CVelmoraDlg::ShowPage);
 
     device::g_connected.store(0);
-    g_busy.store(0);
+    app::g_busy.store(0);
     if (service_) service_->Start();
 }
 
@@ -102,12 +102,12 @@ void CVelmoraDlg::ShowBusy(bool busy) {
 }
 
 void CVelmoraDlg::reject() {
-    if (g_busy.load()) return;
+    if (app::g_busy.load()) return;
     QDialog::reject();
 }
 
 void CVelmoraDlg::closeEvent(QCloseEvent* event) {
-    if (g_busy.load()) {
+    if (app::g_busy.load()) {
         event->ignore();
         return;
     }
@@ -124,4 +124,4 @@ void CVelmoraDlg::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

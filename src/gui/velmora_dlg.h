@@ -15,7 +15,7 @@
 #include "gui/tab_strip.h"
 #include "gui/window_dispatcher.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 
 class CVelmoraDlg : public QDialog {
     Q_OBJECT
@@ -31,7 +31,7 @@ class CVelmoraDlg : public QDialog {
     // Shows the page of tab `index` (4: the swing parameter page) and hides the others; other indexes do nothing.
     void ShowPage(int index);
 
-    PageHost& Host() { return *host_; }
+    app::PageHost& Host() { return *host_; }
     TabStrip& Tabs() { return *tabStrip_; }
     controls::TextProgressBar& ProgressBar() { return *progress_; }
     QPushButton& ExitButton() { return *exitButton_; }
@@ -58,4 +58,4 @@ class CVelmoraDlg : public QDialog {
     std::unique_ptr<QtPageHost> host_;
 };
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

@@ -6,10 +6,10 @@
 
 #include "core/sim/transport_factory.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 
 // The chosen transport, or the exit status when the program ends here (0 after --help or --version, 2 on a usage
 // error; the message is printed).
 std::variant<sim::TransportChoice, int> ParseWindowOptions(int argc, char** argv);
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

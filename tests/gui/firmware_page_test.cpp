@@ -7,7 +7,7 @@
 #include "gui/page_fixture.h"
 #include "support/temp_dir.h"
 
-namespace zomera::firmware {
+namespace zomera::gui {
 namespace {
 
 using Images = std::vector<std::pair<int, int>>;
@@ -16,7 +16,7 @@ class FirmwarePageTest : public test::PageFixture {};
 
 TEST_F(FirmwarePageTest, ChosenImageIsWrittenWithTheButtonHeldUntilTheEnd) {
     connected_ = 1;
-    auto* page = new CDialog1(Context(), &window_);
+    auto* page = new FirmwarePage(Context(), &window_);
     test::TempDir folder;
     const auto image = course::DemoFirmwareImage();
     test::WriteFileBytes(folder / "firmware.bin", image);
@@ -35,7 +35,7 @@ TEST_F(FirmwarePageTest, ChosenImageIsWrittenWithTheButtonHeldUntilTheEnd) {
 }
 
 TEST_F(FirmwarePageTest, VersionTextFollowsTheConnectionWhileThePageIsHidden) {
-    auto* page = new CDialog1(Context(), &window_);
+    auto* page = new FirmwarePage(Context(), &window_);
     ASSERT_FALSE(page->isVisible());
     EXPECT_EQ(page->VersionLabel().text(), QString());
     connected_ = 1;
@@ -48,4 +48,4 @@ TEST_F(FirmwarePageTest, VersionTextFollowsTheConnectionWhileThePageIsHidden) {
 }
 
 }  // namespace
-}  // namespace zomera::firmware
+}  // namespace zomera::gui

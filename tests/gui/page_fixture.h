@@ -57,7 +57,7 @@ class PageFixture : public ::testing::Test {
     SimLink sim_{sim::DemoContent()};
     std::atomic<int> busyShown_{0};  // the exit button's state as the host last set it: 1 greyed
     std::atomic<int> busyEntered_{0};
-    app::QtPageHost host_{window_, progress_, [this](bool busy) {
+    gui::QtPageHost host_{window_, progress_, [this](bool busy) {
                               busyShown_ = busy;
                               if (busy) ++busyEntered_;
                           }};

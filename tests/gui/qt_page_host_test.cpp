@@ -17,8 +17,11 @@
 #include "support/temp_dir.h"
 #include "support/wait_until.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 namespace {
+
+using app::MessageAnswer;
+using app::MessageStyle;
 
 class QtPageHostTest : public ::testing::Test {
   protected:
@@ -113,4 +116,4 @@ TEST_F(QtPageHostTest, ProgressCallsReachTheBar) {
 }
 
 }  // namespace
-}  // namespace zomera::app
+}  // namespace zomera::gui

@@ -9,7 +9,7 @@
 
 #include "support/temp_dir.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 namespace {
 
 QString Folder(const test::TempDir& dir) {
@@ -43,4 +43,4 @@ TEST(SingleInstanceLock, LockOfACrashedCopyDoesNotBlock) {
 }
 
 }  // namespace
-}  // namespace zomera::app
+}  // namespace zomera::gui

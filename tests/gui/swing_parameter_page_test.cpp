@@ -6,13 +6,13 @@
 
 #include "gui/page_fixture.h"
 
-namespace zomera::pages {
+namespace zomera::gui {
 namespace {
 
 class SwingParameterPageTest : public test::PageFixture {};
 
 TEST_F(SwingParameterPageTest, GetParamShowsTheBlockAsText) {
-    auto* page = new CDialog7(Context(), &window_);
+    auto* page = new SwingParameterPage(Context(), &window_);
     page->GetParamButton().click();
     const QString text = page->ParameterText().text();
     EXPECT_TRUE(text.startsWith(QStringLiteral("AddressVibrae: "))) << text.toStdString();
@@ -21,7 +21,7 @@ TEST_F(SwingParameterPageTest, GetParamShowsTheBlockAsText) {
 }
 
 TEST_F(SwingParameterPageTest, CancelledSetParamDialogIsReported) {
-    auto* page = new CDialog7(Context(), &window_);
+    auto* page = new SwingParameterPage(Context(), &window_);
     bool reported = false;
     test::WhenModal<QFileDialog>(window_, [&](QFileDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select a File"));
@@ -36,4 +36,4 @@ TEST_F(SwingParameterPageTest, CancelledSetParamDialogIsReported) {
 }
 
 }  // namespace
-}  // namespace zomera::pages
+}  // namespace zomera::gui

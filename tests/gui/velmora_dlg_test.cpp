@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QWindow>
 
-namespace zomera::app {
+namespace zomera::gui {
 namespace {
 
 const char* const kPageNames[] = {"playDataPage", "courseDataPage", "firmwarePage", "informationPage",
@@ -18,7 +18,7 @@ class VelmoraDlgTest : public ::testing::Test {
         window_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
     }
-    void TearDown() override { g_busy.store(0); }
+    void TearDown() override { app::g_busy.store(0); }
 
     QWidget* Page(int tab) { return window_.findChild<QWidget*>(QString::fromLatin1(kPageNames[tab])); }
     // The index of the only visible page, or -1.
@@ -88,10 +88,10 @@ TEST_F(VelmoraDlgTest, BusyRefusesTabsAndClosingUntilLeft) {
 TEST_F(VelmoraDlgTest, BusyStateFromAWorkerReachesTheWindow) {
     window_.Host().StartWorker([this] { window_.Host().EnterBusy(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window_.ExitButton().isEnabled(); }));
-    EXPECT_EQ(g_busy.load(), 1);
+    EXPECT_EQ(app::g_busy.load(), 1);
     window_.Host().StartWorker([this] { window_.Host().LeaveBusy(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return window_.ExitButton().isEnabled(); }));
-    EXPECT_EQ(g_busy.load(), 0);
+    EXPECT_EQ(app::g_busy.load(), 0);
 }
 
 TEST_F(VelmoraDlgTest, EnterAndEscapeDoNothing) {
@@ -112,4 +112,4 @@ TEST_F(VelmoraDlgTest, ExitButtonClosesAtOnceWhenIdle) {
 }
 
 }  // namespace
-}  // namespace zomera::app
+}  // namespace zomera::gui

@@ -20,7 +20,7 @@ FirmwarePage::FirmwarePage(app::PageContext context, QWidget* parent)
     : ImageButtonViewPage(parent, kDescription, kTimerId), version_(new QLabel(this)), operation_(context, *this) {
     setObjectName(QStringLiteral("firmwarePage"));
     version_->setObjectName(QStringLiteral("versionText"));
-    version_->setFont(g_pageFont);
+    version_->setFont(PageFont());
     version_->setGeometry(kVersionRect);
     operation_.SetUp();
     connect(&Button(), &QAbstractButton::clicked, this, [this] { operation_.OnClick(); });

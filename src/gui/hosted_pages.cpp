@@ -1,4 +1,4 @@
-// Tab order of the hosted pages and the empty stand-ins.
+// Hosted pages: the tab order.
 #include "gui/hosted_pages.h"
 
 namespace zomera::gui {
@@ -18,21 +18,6 @@ QWidget* HostedPages::AtTab(int index) const {
         default:
             return nullptr;
     }
-}
-
-HostedPages MakePlaceholderPages(QWidget& tabStrip, app::PageHost&, device::DeviceLink*) {
-    auto make = [&tabStrip](const char* name) {
-        auto* page = new QWidget(&tabStrip);
-        page->setObjectName(QString::fromLatin1(name));
-        return page;
-    };
-    HostedPages pages;
-    pages.firmware = make("firmwarePage");
-    pages.courseData = make("courseDataPage");
-    pages.information = make("informationPage");
-    pages.playData = make("playDataPage");
-    pages.swingParameter = make("swingParameterPage");
-    return pages;
 }
 
 }  // namespace zomera::gui

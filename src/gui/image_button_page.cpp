@@ -22,7 +22,7 @@ ImageButtonPage::ImageButtonPage(QWidget* parent, const QString& description, in
     description_->setFrameShape(QFrame::Box);
     description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     description_->setTextFormat(Qt::PlainText);
-    description_->setFont(g_pageFont);
+    description_->setFont(PageFont());
     description_->setGeometry(kDescriptionRect);
     timer_.setObjectName(QStringLiteral("timer%1").arg(timerId));
     timer_.setInterval(kTimerPeriodMs);

@@ -35,7 +35,7 @@ InformationPage::InformationPage(QWidget* parent)
     text_->setObjectName(QStringLiteral("informationText"));
     text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text_->setGeometry(kTextRect);
-    text_->setFont(g_pageFont);
+    text_->setFont(PageFont());
 
     link_->setObjectName(QStringLiteral("webLink"));
     link_->setGeometry(kLinkRect);

@@ -1,5 +1,4 @@
-// CVelmoraDlg: the main window: tab strip with the pages, the shared progress bar, the exit button and the busy
-// lock; it owns the device service (link, connection monitor, removal handling) and the pages' host.
+// MainWindow: the window with the tab strip of pages, the shared progress bar, the exit button and the busy lock.
 #pragma once
 
 #include <memory>
@@ -17,16 +16,18 @@
 
 namespace zomera::gui {
 
-class CVelmoraDlg : public QDialog {
+// Owns the device service (link, connection monitor, removal handling), the pages and the pages' host.
+class MainWindow : public QDialog {
     Q_OBJECT
   public:
     static constexpr const char* kCaption = "Korrin ZOMERA For TD-Lumoband BLE";
 
-    // Builds the window, makes the link on `transport` (none: the window runs without a link), makes the pages
-    // with `makePages`, then starts the monitor. Window thread.
-    CVelmoraDlg(const PageMaker& makePages, std::unique_ptr<device::HidTransport> transport, QWidget* parent = nullptr);
+    // Builds the window, makes the link on `transport`, makes the pages over it, then starts the monitor. Without a
+    // transport the window runs without a link, and only the information page is real: the others are empty
+    // stand-ins with the real pages' object names. Window thread.
+    explicit MainWindow(std::unique_ptr<device::HidTransport> transport, QWidget* parent = nullptr);
     // Joins the page worker, stops the monitor, disconnects and destroys the link, then the pages.
-    ~CVelmoraDlg() override;
+    ~MainWindow() override;
 
     // Shows the page of tab `index` (4: the swing parameter page) and hides the others; other indexes do nothing.
     void ShowPage(int index);

@@ -1,7 +1,5 @@
-// Start-up order: the options (so --help and --version answer without a display or a lock), the instance lock
-// before anything is shown, the watch's transport (whose failure needs no display either), then the application,
-// fonts and the main window.
-#include "gui/velmora_app.h"
+// Window start-up: options, instance lock and transport before the application, fonts and the main window.
+#include "gui/window_app.h"
 
 #include <iostream>
 
@@ -9,9 +7,8 @@
 
 #include "core/device/permission_notice_transport.h"
 #include "gui/controls/font_substitutes.h"
-#include "gui/page_font.h"
+#include "gui/main_window.h"
 #include "gui/single_instance.h"
-#include "gui/velmora_dlg.h"
 #include "gui/window_options.h"
 
 namespace zomera::gui {
@@ -21,7 +18,9 @@ namespace {
 constexpr int kDialogFontPixels = 13;
 }  // namespace
 
-int CVelmoraApp::Run(int argc, char** argv) {
+int RunWindowApp(int argc, char** argv) {
+    // The options first, so --help and --version answer without a display or a lock; the instance lock before
+    // anything is shown; the transport, whose failure needs no display either.
     const auto options = ParseWindowOptions(argc, argv);
     if (const int* status = std::get_if<int>(&options)) return *status;
 
@@ -43,12 +42,8 @@ int CVelmoraApp::Run(int argc, char** argv) {
     dialogFont.setPixelSize(kDialogFontPixels);
     QApplication::setFont(dialogFont);
 
-    {
-        CVelmoraDlg window(makePages_, std::move(noticing));
-        window.exec();
-    }
-    // The page font's glyph caches belong to the application object, which goes first.
-    g_pageFont = QFont();
+    MainWindow window(std::move(noticing));
+    window.exec();
     return 0;
 }
 

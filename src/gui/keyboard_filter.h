@@ -1,5 +1,4 @@
-// KeyboardFilter: Enter and Escape do nothing on the main window and its pages, so neither closes the window nor
-// presses a button.
+// KeyboardFilter: Enter and Escape neither close the main window nor press a button on it or its pages.
 #pragma once
 
 #include <QObject>

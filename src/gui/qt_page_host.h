@@ -1,5 +1,4 @@
-// QtPageHost: the window's side of PageHost: progress bar, busy state, message boxes, file and folder dialogs and
-// the one page worker thread.
+// QtPageHost: the window's PageHost: progress bar, busy state, message boxes, file dialogs and the page worker.
 #pragma once
 
 #include <atomic>

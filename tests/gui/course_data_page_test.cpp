@@ -1,5 +1,4 @@
-// Course data page in a window: the open dialog's filters as the Linux dialog applies them, and a whole update of
-// a course data file through the simulated watch.
+// Course data page in a window: the open dialog's filters, and a course data file written into the simulated watch.
 #include "gui/course_data_page.h"
 
 #include <QComboBox>

@@ -1,5 +1,4 @@
-// Firmware page in a window: a whole update through the simulated watch, and the version text following the
-// connection while the page is not shown.
+// Firmware page in a window: an update through the simulated watch, and the version text following the connection.
 #include "gui/firmware_page.h"
 
 #include "core/course/demo_samples.h"

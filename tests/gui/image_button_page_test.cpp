@@ -1,6 +1,4 @@
-// The three big-button pages (firmware, course data, play data) in a window: the images follow the connected flag
-// within a timer tick, a click while not connected is refused with the check-connection box, and a cancelled file
-// dialog leaves the page as before with the bar at 0 and no text.
+// The big-button pages in a window: images by connection, the refusal while unconnected, a cancelled file dialog.
 #include "gui/image_button_page.h"
 
 #include <QFileDialog>

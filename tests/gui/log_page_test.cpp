@@ -1,5 +1,4 @@
-// GPS and G-sensor log pages in a window: the buttons' start look, the refusal without a connection, and a list
-// fetched, selected and saved into a chosen folder through the simulated watch.
+// GPS and G-sensor log pages in a window: the start look, the refusal without a connection, a log listed and saved.
 #include "gui/log_page.h"
 
 #include <filesystem>

@@ -1,5 +1,4 @@
-// Main window: start state and geometry, tab switching and its refusal while busy, Enter and Escape, exit button,
-// and the real pages following the watch the window's own monitor connects.
+// Main window: layout, tabs and their refusal while busy, Enter and Escape, exit button, the pages over a watch.
 #include "gui/main_window.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
-// PageFixture: what a page test needs around one page: a window with the progress bar, the window's page host,
-// a connected simulated watch with the test's own connected flag, and answers to the modal dialogs.
+// PageFixture: a window with progress bar and page host around one page, over a connected simulated watch.
 #pragma once
 
 #include <gtest/gtest.h>

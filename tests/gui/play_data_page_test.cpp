@@ -1,5 +1,4 @@
-// Play data page in a window: a whole import of the demo watch into a CSV file named in the save dialog, and the
-// hidden "Test bin" button.
+// Play data page in a window: the demo watch imported into the CSV file named in the save dialog; hidden Test bin.
 #include "gui/play_data_page.h"
 
 #include <QRegularExpression>

@@ -1,5 +1,4 @@
-// Window PageHost: message boxes and file dialogs asked from a worker, answered on the window thread; shutdown
-// while a worker waits.
+// Window PageHost: dialogs asked from a worker, answered on the window thread; shutdown while a worker waits.
 #include "gui/qt_page_host.h"
 
 #include <gtest/gtest.h>

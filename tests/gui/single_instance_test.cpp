@@ -1,5 +1,4 @@
-// Single instance: a second lock in the same place fails while the first is held; a lock whose owner died does
-// not block.
+// Single instance: a second lock fails while the first is held; a lock whose owner died does not block.
 #include "gui/single_instance.h"
 
 #include <gtest/gtest.h>

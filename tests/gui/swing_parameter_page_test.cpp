@@ -1,5 +1,4 @@
-// Swing parameter page in a window: Get Param shows the watch's block as text; a cancelled Set Param dialog is
-// reported.
+// Swing parameter page in a window: Get Param shows the watch's block; a cancelled Set Param dialog is reported.
 #include "gui/swing_parameter_page.h"
 
 #include <QMessageBox>

@@ -4,7 +4,7 @@
 #include "gui/page_font.h"
 #include "gui/widget_thread.h"
 
-namespace zomera::firmware {
+namespace zomera::gui {
 
 namespace {
 
@@ -16,11 +16,11 @@ constexpr QRect kVersionRect{12, 23, 468, 18};
 
 }  // namespace
 
-CDialog1::CDialog1(app::PageContext context, QWidget* parent)
-    : ImageButtonPage(parent, kDescription, kTimerId), version_(new QLabel(this)), operation_(context, *this) {
+FirmwarePage::FirmwarePage(app::PageContext context, QWidget* parent)
+    : ImageButtonViewPage(parent, kDescription, kTimerId), version_(new QLabel(this)), operation_(context, *this) {
     setObjectName(QStringLiteral("firmwarePage"));
     version_->setObjectName(QStringLiteral("versionText"));
-    version_->setFont(app::g_pageFont);
+    version_->setFont(PageFont());
     version_->setGeometry(kVersionRect);
     operation_.SetUp();
     connect(&Button(), &QAbstractButton::clicked, this, [this] { operation_.OnClick(); });
@@ -28,9 +28,8 @@ CDialog1::CDialog1(app::PageContext context, QWidget* parent)
     StartTimer();
 }
 
-void CDialog1::SetVersionText(const std::string& text) {
-    app::RunOnWidgetThread(*version_,
-                           [label = version_, text = QString::fromStdString(text)] { label->setText(text); });
+void FirmwarePage::SetVersionText(const std::string& text) {
+    RunOnWidgetThread(*version_, [label = version_, text = QString::fromStdString(text)] { label->setText(text); });
 }
 
-}  // namespace zomera::firmware
+}  // namespace zomera::gui

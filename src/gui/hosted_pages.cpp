@@ -1,38 +1,23 @@
-// Tab order of the hosted pages and the empty stand-ins.
+// Hosted pages: the tab order.
 #include "gui/hosted_pages.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 
 QWidget* HostedPages::AtTab(int index) const {
     switch (index) {
         case 0:
             return playData;
         case 1:
-            return course;
+            return courseData;
         case 2:
             return firmware;
         case 3:
             return information;
         case 4:
-            return swingParameters;
+            return swingParameter;
         default:
             return nullptr;
     }
 }
 
-HostedPages MakePlaceholderPages(QWidget& tabStrip, PageHost&, device::DeviceLink*) {
-    auto make = [&tabStrip](const char* name) {
-        auto* page = new QWidget(&tabStrip);
-        page->setObjectName(QString::fromLatin1(name));
-        return page;
-    };
-    HostedPages pages;
-    pages.firmware = make("firmwarePage");
-    pages.course = make("courseDataPage");
-    pages.information = make("informationPage");
-    pages.playData = make("playDataPage");
-    pages.swingParameters = make("swingParameterPage");
-    return pages;
-}
-
-}  // namespace zomera::app
+}  // namespace zomera::gui

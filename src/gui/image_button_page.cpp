@@ -1,11 +1,11 @@
 // Image button page: fixed pixel layout of the button and the description, thread-safe button changes.
 #include "gui/image_button_page.h"
 
+#include "gui/controls/bitmap_resources.h"
 #include "gui/page_font.h"
 #include "gui/widget_thread.h"
-#include "gui/controls/bitmap_resources.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 
 namespace {
 constexpr QRect kButtonRect{18, 43, 140, 134};
@@ -13,16 +13,16 @@ constexpr QRect kDescriptionRect{165, 43, 504, 134};
 }  // namespace
 
 ImageButtonPage::ImageButtonPage(QWidget* parent, const QString& description, int timerId)
-    : QWidget(parent), button_(new controls::CButtonST(this)), description_(new QLabel(description, this)) {
+    : QWidget(parent), button_(new controls::ImageButton(this)), description_(new QLabel(description, this)) {
     button_->setObjectName(QStringLiteral("imageButton"));
     button_->SetBorderDrawn(false);
-    button_->SetFlatStyle(true);
+    button_->SetFlat(true);
     button_->setGeometry(kButtonRect);
     description_->setObjectName(QStringLiteral("description"));
     description_->setFrameShape(QFrame::Box);
     description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     description_->setTextFormat(Qt::PlainText);
-    description_->setFont(g_pageFont);
+    description_->setFont(PageFont());
     description_->setGeometry(kDescriptionRect);
     timer_.setObjectName(QStringLiteral("timer%1").arg(timerId));
     timer_.setInterval(kTimerPeriodMs);
@@ -36,11 +36,11 @@ void ImageButtonPage::ApplyImage(int bitmapId) {
     RunOnWidgetThread(*button_, [this, bitmapId] { ShowImages(bitmapId, 0); });
 }
 
-void ImageButtonPage::ShowImages(int inId, int outId) {
-    button_->SetImagesById(inId, controls::kTileTransparent, outId, controls::kTileTransparent);
-    inImageId_ = inId;
-    outImageId_ = outId;
-    emit imagesChanged(inId, outId);
+void ImageButtonPage::ShowImages(int hoverId, int idleId) {
+    button_->SetImagesById(hoverId, controls::kTileTransparent, idleId, controls::kTileTransparent);
+    hoverImageId_ = hoverId;
+    idleImageId_ = idleId;
+    emit imagesChanged(hoverId, idleId);
 }
 
 void ImageButtonPage::ApplyButtonEnabled(bool enabled) {
@@ -51,4 +51,4 @@ void ImageButtonPage::StartTimer() {
     timer_.start();
 }
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

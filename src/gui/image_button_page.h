@@ -1,15 +1,16 @@
-// ImageButtonPage: the layout the firmware, course data and play data pages share: the big image button at the
-// left, the bordered description at its right in the page font, and the page's one-second timer.
+// ImageButtonPage: the layout the firmware, course data and play data pages share, and their view of the button.
 #pragma once
 
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
-#include "gui/controls/button_st.h"
+#include "gui/controls/image_button.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 
+// The big image button at the left, the bordered description at its right in the page font, and the page's
+// one-second timer.
 class ImageButtonPage : public QWidget {
     Q_OBJECT
   public:
@@ -18,16 +19,16 @@ class ImageButtonPage : public QWidget {
     // `timerId` names the page's timer as the watch's tool numbered it (the object name "timer<id>").
     ImageButtonPage(QWidget* parent, const QString& description, int timerId);
 
-    controls::CButtonST& Button() { return *button_; }
+    controls::ImageButton& Button() { return *button_; }
     QLabel& Description() { return *description_; }
     QTimer& Timer() { return timer_; }
-    // The bitmap ids the button shows: the in image, and the out image (0 for a single image). Window thread.
-    int InImageId() const { return inImageId_; }
-    int OutImageId() const { return outImageId_; }
+    // The bitmap ids the button shows: the hover image, and the idle image (0 for a single image). Window thread.
+    int HoverImageId() const { return hoverImageId_; }
+    int IdleImageId() const { return idleImageId_; }
 
   signals:
     // On the window thread, after each change of the button's images.
-    void imagesChanged(int inId, int outId);
+    void imagesChanged(int hoverId, int idleId);
 
   protected:
     // Safe from any thread: the change reaches the button on the window thread, in call order.
@@ -38,13 +39,25 @@ class ImageButtonPage : public QWidget {
     void StartTimer();
 
   private:
-    void ShowImages(int inId, int outId);
+    void ShowImages(int hoverId, int idleId);
 
-    controls::CButtonST* button_;
+    controls::ImageButton* button_;
     QLabel* description_;
     QTimer timer_;
-    int inImageId_ = 0;
-    int outImageId_ = 0;
+    int hoverImageId_ = 0;
+    int idleImageId_ = 0;
 };
 
-}  // namespace zomera::app
+// An ImageButtonPage that is its operation's `View` (an app::ImageButtonView): the operation's button changes go
+// through the page's thread-safe setters.
+template <class View>
+class ImageButtonViewPage : public ImageButtonPage, public View {
+  public:
+    using ImageButtonPage::ImageButtonPage;
+
+    void SetImages(int hoverId, int idleId) override { ApplyImages(hoverId, idleId); }
+    void SetImage(int bitmapId) override { ApplyImage(bitmapId); }
+    void SetButtonEnabled(bool enabled) override { ApplyButtonEnabled(enabled); }
+};
+
+}  // namespace zomera::gui

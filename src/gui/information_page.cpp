@@ -1,11 +1,11 @@
-// Information page: fixed layout of the texts, the disabled logo button and the hyperlink label.
+// Information page: fixed layout of the texts, the disabled logo button and the link label.
 #include "gui/information_page.h"
 
-#include "gui/page_font.h"
 #include "gui/controls/bitmap_resources.h"
-#include "gui/controls/gdi_font.h"
+#include "gui/controls/font_substitutes.h"
+#include "gui/page_font.h"
 
-namespace zomera::pages {
+namespace zomera::gui {
 
 namespace {
 
@@ -20,11 +20,11 @@ constexpr QRect kLogoRect{29, 39, 123, 124};
 
 }  // namespace
 
-CDialog5::CDialog5(QWidget* parent)
+InformationPage::InformationPage(QWidget* parent)
     : QWidget(parent),
-      logo_(new controls::CButtonST(this)),
+      logo_(new controls::ImageButton(this)),
       text_(new QLabel(kText, this)),
-      link_(new controls::CHyperLink(QString::fromUtf8(kMakerWebAddress), this)) {
+      link_(new controls::LinkLabel(QString::fromUtf8(kMakerWebAddress), this)) {
     setObjectName(QStringLiteral("informationPage"));
 
     logo_->setObjectName(QStringLiteral("logo"));
@@ -35,7 +35,7 @@ CDialog5::CDialog5(QWidget* parent)
     text_->setObjectName(QStringLiteral("informationText"));
     text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text_->setGeometry(kTextRect);
-    text_->setFont(app::g_pageFont);
+    text_->setFont(PageFont());
 
     link_->setObjectName(QStringLiteral("webLink"));
     link_->setGeometry(kLinkRect);
@@ -47,4 +47,4 @@ CDialog5::CDialog5(QWidget* parent)
     link_->FitToText();
 }
 
-}  // namespace zomera::pages
+}  // namespace zomera::gui

@@ -1,32 +1,32 @@
-// CDialog5: the information page: product title, version and rights notice, the maker's logo and a link to the
-// maker's web site. It does not talk to the watch.
+// InformationPage: the product title, version and rights notice, the maker's logo and a link to the maker's site.
 #pragma once
 
 #include <QLabel>
 #include <QWidget>
 
-#include "gui/controls/button_st.h"
-#include "gui/controls/hyper_link.h"
+#include "gui/controls/image_button.h"
+#include "gui/controls/link_label.h"
 
-namespace zomera::pages {
+namespace zomera::gui {
 
 // The maker's web site, the link's text and target. A placeholder under the reserved ".example" domain until the
 // maker's real address is known.
 inline constexpr const char* kMakerWebAddress = "https://zomera.example/";
 
-class CDialog5 : public QWidget {
+// The one page that does not talk to the watch.
+class InformationPage : public QWidget {
     Q_OBJECT
   public:
-    explicit CDialog5(QWidget* parent = nullptr);
+    explicit InformationPage(QWidget* parent = nullptr);
 
     QLabel& Text() { return *text_; }
-    controls::CButtonST& Logo() { return *logo_; }
-    controls::CHyperLink& Link() { return *link_; }
+    controls::ImageButton& Logo() { return *logo_; }
+    controls::LinkLabel& Link() { return *link_; }
 
   private:
-    controls::CButtonST* logo_;
+    controls::ImageButton* logo_;
     QLabel* text_;
-    controls::CHyperLink* link_;
+    controls::LinkLabel* link_;
 };
 
-}  // namespace zomera::pages
+}  // namespace zomera::gui

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-namespace zomera::app {
+namespace zomera::gui {
 
 KeyboardFilter::KeyboardFilter(QWidget& window, QWidget* exempt) : QObject(&window), window_(window), exempt_(exempt) {
     QCoreApplication::instance()->installEventFilter(this);
@@ -25,4 +25,4 @@ bool KeyboardFilter::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

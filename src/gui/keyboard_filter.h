@@ -1,12 +1,11 @@
-// KeyboardFilter: Enter and Escape do nothing on the main window and its pages, so neither closes the window nor
-// presses a button.
+// KeyboardFilter: Enter and Escape neither close the main window nor press a button on it or its pages.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
-namespace zomera::app {
+namespace zomera::gui {
 
 // Installed on the application; consumes Enter, Return and Escape key events addressed to `window` or a widget
 // inside it, except inside `exempt` (a page that keeps the standard keys). Dialogs the window opens are windows
@@ -25,4 +24,4 @@ class KeyboardFilter : public QObject {
     QPointer<QWidget> exempt_;
 };
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

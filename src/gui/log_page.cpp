@@ -1,13 +1,15 @@
-// Log pages: the two templates' layouts, the buttons' look, and the list and buttons changed from any thread.
+// Log page: the two kinds' layouts, the buttons' look, and the list and buttons changed from any thread.
 #include "gui/log_page.h"
 
 #include <QLabel>
 #include <QSignalBlocker>
 
-#include "gui/widget_thread.h"
 #include "gui/controls/bitmap_resources.h"
+#include "gui/widget_thread.h"
 
-namespace zomera::pages {
+namespace zomera::gui {
+
+using pages::LogButton;
 
 namespace {
 
@@ -20,7 +22,7 @@ struct LabelledButton {
     const char* text;
 };
 
-// Dialog-unit rectangles of the two templates, in the order Get List, Save Selected, Clear Log, then the list.
+// Dialog-unit rectangles of the two kinds' layouts, in the order Get List, Save Selected, Clear Log, then the list.
 struct LogLayout {
     LabelledButton buttons[3];
     QRect list;
@@ -31,9 +33,9 @@ constexpr LogLayout kGpsLayout{{{{45, 33, 41, 34}, {54, 20, 25, 8}, "Get List"},
                                 {{45, 94, 41, 34}, {53, 84, 31, 8}, "Clear Log"}},
                                {159, 7, 148, 131}};
 constexpr LogLayout kGSensorLayout{{{{45, 32, 41, 34}, {54, 21, 25, 8}, "Get List"},
-                                {{102, 32, 42, 33}, {102, 20, 46, 8}, "Save Selected"},
-                                {{45, 92, 41, 34}, {53, 82, 31, 8}, "Clear Log"}},
-                               {159, 7, 148, 131}};
+                                    {{102, 32, 42, 33}, {102, 20, 46, 8}, "Save Selected"},
+                                    {{45, 92, 41, 34}, {53, 82, 31, 8}, "Clear Log"}},
+                                   {159, 7, 148, 131}};
 
 // Dialog units of the page's 8-point dialog font to pixels: 6 × 13 pixels per 4 × 8 units, rounded.
 QRect ToPixels(const QRect& units) {
@@ -47,25 +49,25 @@ QRect ToPixels(const QRect& units) {
 LogPage::LogPage(LogKind kind, app::PageContext context, QWidget* parent)
     : QWidget(parent),
       list_(new QListWidget(this)),
-      operation_(context, *this, kind == LogKind::Gps ? GpsLogPageConfig() : GSensorLogPageConfig()) {
+      operation_(context, *this, kind == LogKind::Gps ? pages::GpsLogPageConfig() : pages::GSensorLogPageConfig()) {
     const bool gps = kind == LogKind::Gps;
-    setObjectName(gps ? QStringLiteral("gpsLogPage") : QStringLiteral("gSensorLogPage"));
+    setObjectName(gps ? QStringLiteral("gpsLogPage") : QStringLiteral("gsensorLogPage"));
     const LogLayout& layout = gps ? kGpsLayout : kGSensorLayout;
     for (std::size_t index = 0; index < buttons_.size(); ++index) {
         const LabelledButton& place = layout.buttons[index];
         auto* label = new QLabel(QString::fromLatin1(place.text), this);
         label->setGeometry(ToPixels(place.label));
-        auto* button = new controls::CButtonST(this);
+        auto* button = new controls::ImageButton(this);
         button->setObjectName(QString::fromLatin1(place.text));
         button->setGeometry(ToPixels(place.button));
         button->SetBorderDrawn(false);
         buttons_[index] = button;
     }
     // Save Selected starts blank, without the face colour, until a selection or a download gives it its image.
-    for (LogButton which : {LogButton::GetList, LogButton::ClearLog}) {
-        controls::CButtonST& button = Button(which);
-        button.SetFaceColour(controls::CButtonST::FaceColour::BackgroundIn, kButtonFace);
-        button.SetFlatStyle(true);
+    for (auto which : {LogButton::GetList, LogButton::ClearLog}) {
+        controls::ImageButton& button = Button(which);
+        button.SetFaceColour(controls::ImageButton::FaceState::Hovered, kButtonFace);
+        button.SetFlat(true);
     }
     list_->setObjectName(QStringLiteral("logList"));
     list_->setGeometry(ToPixels(layout.list));
@@ -85,14 +87,14 @@ LogPage::LogPage(LogKind kind, app::PageContext context, QWidget* parent)
 
 void LogPage::ClearList() {
     // Only the user's own selection changes notify the page, as a list box's notifications do.
-    app::RunOnWidgetThread(*list_, [list = list_] {
+    RunOnWidgetThread(*list_, [list = list_] {
         const QSignalBlocker quiet(list);
         list->clear();
     });
 }
 
 void LogPage::InsertListEntry(int position, const std::string& text) {
-    app::RunOnWidgetThread(*list_, [list = list_, position, text = QString::fromStdString(text)] {
+    RunOnWidgetThread(*list_, [list = list_, position, text = QString::fromStdString(text)] {
         const QSignalBlocker quiet(list);
         list->insertItem(position, text);
     });
@@ -105,14 +107,14 @@ std::optional<int> LogPage::CurrentSelection() const {
 }
 
 void LogPage::SetButtonImage(LogButton button, int bitmapId) {
-    app::RunOnWidgetThread(*list_, [this, button, bitmapId] {
+    RunOnWidgetThread(*list_, [this, button, bitmapId] {
         Button(button).SetImagesById(bitmapId, kBlackTransparent);
         imageIds_[static_cast<std::size_t>(button)] = bitmapId;
     });
 }
 
 void LogPage::SetButtonEnabled(LogButton button, bool enabled) {
-    app::RunOnWidgetThread(*list_, [this, button, enabled] { Button(button).setEnabled(enabled); });
+    RunOnWidgetThread(*list_, [this, button, enabled] { Button(button).setEnabled(enabled); });
 }
 
-}  // namespace zomera::pages
+}  // namespace zomera::gui

@@ -1,8 +1,6 @@
 // zomera: the window of the golf GPS watch's desktop companion.
-#include "gui/page_maker.h"
-#include "gui/velmora_app.h"
+#include "gui/window_app.h"
 
 int main(int argc, char** argv) {
-    zomera::app::CVelmoraApp app(zomera::app::MakeDevicePages);
-    return app.Run(argc, argv);
+    return zomera::gui::RunWindowApp(argc, argv);
 }

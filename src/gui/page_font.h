@@ -1,11 +1,12 @@
-// g_pageFont: the shared page font ("MS UI gothic", 16-pixel cell) that the tab strip, the exit button and the
-// pages' texts use. Set by the main window when it starts; window thread only.
+// PageFont: the font of the tab strip, the exit button and the pages' texts.
 #pragma once
 
 #include <QFont>
 
-namespace zomera::app {
+namespace zomera::gui {
 
-inline QFont g_pageFont;
+// "MS UI gothic" (a substitute on Linux) with a 16-pixel cell. Needs the application object and its font
+// substitutes; window thread.
+QFont PageFont();
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

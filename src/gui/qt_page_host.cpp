@@ -8,7 +8,11 @@
 #include <QMessageBox>
 #include <QThread>
 
-namespace zomera::app {
+namespace zomera::gui {
+
+using app::FileFilter;
+using app::MessageAnswer;
+using app::MessageStyle;
 
 namespace {
 
@@ -55,7 +59,7 @@ int ChosenFilter(const std::vector<FileFilter>& filters, const QString& selected
 
 }  // namespace
 
-QtPageHost::QtPageHost(QWidget& window, controls::CTextProgressCtrl& progress, std::function<void(bool)> showBusy)
+QtPageHost::QtPageHost(QWidget& window, controls::TextProgressBar& progress, std::function<void(bool)> showBusy)
     : window_(window), progress_(progress), showBusy_(std::move(showBusy)) {}
 
 QtPageHost::~QtPageHost() {
@@ -101,7 +105,7 @@ void QtPageHost::Post(std::function<void()> call) {
 }
 
 void QtPageHost::SetProgress(int position) {
-    progress_.SetPos(position);
+    progress_.SetValue(position);
 }
 
 void QtPageHost::SetProgressText(const std::string& text) {
@@ -110,13 +114,13 @@ void QtPageHost::SetProgressText(const std::string& text) {
 
 void QtPageHost::EnterBusy() {
     // The flag first, so a tab click already queued on the window thread is refused.
-    g_busy.store(1);
+    app::g_busy.store(1);
     Post([this] { showBusy_(true); });
 }
 
 void QtPageHost::LeaveBusy() {
     Post([this] { showBusy_(false); });
-    g_busy.store(0);
+    app::g_busy.store(0);
 }
 
 MessageAnswer QtPageHost::ShowMessage(const std::string& text, const std::string& caption, MessageStyle style) {
@@ -187,4 +191,4 @@ void QtPageHost::StartWorker(std::function<void()> work) {
     worker_ = std::jthread([work = std::move(work)] { work(); });
 }
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

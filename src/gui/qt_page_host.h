@@ -1,5 +1,4 @@
-// QtPageHost: the window's side of PageHost: progress bar, busy state, message boxes, file and folder dialogs and
-// the one page worker thread.
+// QtPageHost: the window's PageHost: progress bar, busy state, message boxes, file dialogs and the page worker.
 #pragma once
 
 #include <atomic>
@@ -11,15 +10,15 @@
 #include <QObject>
 #include <QWidget>
 
+#include "gui/controls/text_progress_bar.h"
 #include "pages/page_host.h"
-#include "gui/controls/text_progress_ctrl.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 
-class QtPageHost : public PageHost {
+class QtPageHost : public app::PageHost {
   public:
     // Made on the window thread. `showBusy` greys or restores the exit button and the window's Close command.
-    QtPageHost(QWidget& window, controls::CTextProgressCtrl& progress, std::function<void(bool busy)> showBusy);
+    QtPageHost(QWidget& window, controls::TextProgressBar& progress, std::function<void(bool busy)> showBusy);
     ~QtPageHost() override;
 
     // Window thread: answers callers still waiting for a dialog (Cancel, nothing chosen) and joins the worker.
@@ -29,9 +28,10 @@ class QtPageHost : public PageHost {
     void SetProgressText(const std::string& text) override;
     void EnterBusy() override;
     void LeaveBusy() override;
-    MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageStyle style) override;
-    std::optional<std::string> OpenFile(const std::string& title, const std::vector<FileFilter>& filters) override;
-    std::optional<std::string> SaveFile(const std::string& title, const std::vector<FileFilter>& filters,
+    app::MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
+                                   app::MessageStyle style) override;
+    std::optional<std::string> OpenFile(const std::string& title, const std::vector<app::FileFilter>& filters) override;
+    std::optional<std::string> SaveFile(const std::string& title, const std::vector<app::FileFilter>& filters,
                                         const std::string& proposedName) override;
     int ChosenSaveFilter() const override { return chosenSaveFilter_.load(); }
     std::optional<std::string> ChooseFolder(const std::string& title) override;
@@ -45,11 +45,11 @@ class QtPageHost : public PageHost {
     // Runs `call` on the window thread without waiting (at once when already there).
     void Post(std::function<void()> call);
 
-    std::optional<std::string> RunFileDialog(const std::string& title, const std::vector<FileFilter>& filters,
+    std::optional<std::string> RunFileDialog(const std::string& title, const std::vector<app::FileFilter>& filters,
                                              const std::string* proposedName);
 
     QWidget& window_;
-    controls::CTextProgressCtrl& progress_;
+    controls::TextProgressBar& progress_;
     std::function<void(bool)> showBusy_;
     QObject context_;  // lives on the window thread; calls queued to it are dropped with it
 
@@ -60,4 +60,4 @@ class QtPageHost : public PageHost {
     std::jthread worker_;  // started and joined on the window thread
 };
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

@@ -3,7 +3,7 @@
 
 #include <QDir>
 
-namespace zomera::app {
+namespace zomera::gui {
 
 namespace {
 
@@ -22,4 +22,4 @@ SingleInstanceLock::SingleInstanceLock(const QString& directory) {
     acquired_ = lock_->tryLock(0);
 }
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

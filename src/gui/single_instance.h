@@ -6,7 +6,7 @@
 #include <QLockFile>
 #include <QString>
 
-namespace zomera::app {
+namespace zomera::gui {
 
 class SingleInstanceLock {
   public:
@@ -24,4 +24,4 @@ class SingleInstanceLock {
     bool acquired_ = false;
 };
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

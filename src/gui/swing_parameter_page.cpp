@@ -3,7 +3,7 @@
 
 #include "gui/widget_thread.h"
 
-namespace zomera::pages {
+namespace zomera::gui {
 
 namespace {
 // Template rectangles in dialog units of the page's 8-point dialog font, in pixels (6 × 13 pixels per 4 × 8).
@@ -12,7 +12,7 @@ constexpr QRect kSetParamRect{20, 120, 75, 23};
 constexpr QRect kTextRect{110, 3, 479, 200};
 }  // namespace
 
-CDialog7::CDialog7(app::PageContext context, QWidget* parent)
+SwingParameterPage::SwingParameterPage(app::PageContext context, QWidget* parent)
     : QWidget(parent),
       getParam_(new QPushButton(QStringLiteral("Get Param"), this)),
       setParam_(new QPushButton(QStringLiteral("Set Param"), this)),
@@ -32,8 +32,8 @@ CDialog7::CDialog7(app::PageContext context, QWidget* parent)
     connect(setParam_, &QPushButton::clicked, this, [this] { operation_.OnSetParam(); });
 }
 
-void CDialog7::SetParameterText(const std::string& text) {
-    app::RunOnWidgetThread(*text_, [label = text_, text = QString::fromStdString(text)] { label->setText(text); });
+void SwingParameterPage::SetParameterText(const std::string& text) {
+    RunOnWidgetThread(*text_, [label = text_, text = QString::fromStdString(text)] { label->setText(text); });
 }
 
-}  // namespace zomera::pages
+}  // namespace zomera::gui

@@ -1,5 +1,4 @@
-// CDialog7: the swing parameter page: "Get Param", "Set Param" and the bordered text that shows the watch's
-// swing-detection parameters. A thin view over SwingParameterOperation.
+// SwingParameterPage: "Get Param", "Set Param" and the text that shows the watch's swing-detection parameters.
 #pragma once
 
 #include <QLabel>
@@ -9,13 +8,14 @@
 #include "pages/page_context.h"
 #include "pages/swing_parameter_operation.h"
 
-namespace zomera::pages {
+namespace zomera::gui {
 
-class CDialog7 : public QWidget, public SwingParameterView {
+// Two plain buttons and the bordered parameter text; a thin view over SwingParameterOperation.
+class SwingParameterPage : public QWidget, public pages::SwingParameterView {
     Q_OBJECT
   public:
     // Window thread. The operation keeps `context`'s link, flag and host.
-    CDialog7(app::PageContext context, QWidget* parent = nullptr);
+    SwingParameterPage(app::PageContext context, QWidget* parent = nullptr);
 
     QPushButton& GetParamButton() { return *getParam_; }
     QPushButton& SetParamButton() { return *setParam_; }
@@ -27,7 +27,7 @@ class CDialog7 : public QWidget, public SwingParameterView {
     QPushButton* getParam_;
     QPushButton* setParam_;
     QLabel* text_;
-    SwingParameterOperation operation_;
+    pages::SwingParameterOperation operation_;
 };
 
-}  // namespace zomera::pages
+}  // namespace zomera::gui

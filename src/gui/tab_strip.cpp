@@ -7,7 +7,7 @@
 
 #include "pages/page_host.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 
 namespace {
 constexpr int kBarLeft = 2;
@@ -20,7 +20,7 @@ bool BusyTabBar::event(QEvent* event) {
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
         case QEvent::Wheel:
-            if (g_busy.load()) {
+            if (app::g_busy.load()) {
                 event->accept();
                 return true;
             }
@@ -62,4 +62,4 @@ void TabStrip::paintEvent(QPaintEvent*) {
     painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
 }
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

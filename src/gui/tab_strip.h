@@ -4,7 +4,7 @@
 #include <QTabBar>
 #include <QWidget>
 
-namespace zomera::app {
+namespace zomera::gui {
 
 // Tab items 21 pixels high and as wide as their texts; while g_busy is set the user cannot change the selection
 // (clicks, keys and the wheel are refused), while code still can.
@@ -36,4 +36,4 @@ class TabStrip : public QWidget {
     BusyTabBar* bar_;
 };
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QThread>
 
-namespace zomera::app {
+namespace zomera::gui {
 
 // Runs `change` at once on `widget`'s own thread; from any other thread it is queued there, in call order, and
 // dropped if `widget` is destroyed first. The caller never waits.
@@ -18,4 +18,4 @@ inline void RunOnWidgetThread(QObject& widget, std::function<void()> change) {
         QMetaObject::invokeMethod(&widget, std::move(change), Qt::QueuedConnection);
 }
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

@@ -5,7 +5,7 @@
 
 #include "core/device/device_service.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 
 // Create it on the window thread. Tasks go through the event queue; those still queued when the dispatcher is
 // destroyed are dropped, so it must outlive the DeviceService that uses its Dispatch and be destroyed after it.
@@ -16,4 +16,4 @@ class WindowDispatcher : public QObject {
     device::Dispatch MakeDispatch();
 };
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

@@ -5,7 +5,7 @@
 
 #include "options/transport_options.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 
 std::variant<sim::TransportChoice, int> ParseWindowOptions(int argc, char** argv) {
     CLI::App app{"Zomera: the golf GPS watch's desktop companion window", "zomera"};
@@ -21,4 +21,4 @@ std::variant<sim::TransportChoice, int> ParseWindowOptions(int argc, char** argv
     return cli::ToTransportChoice(options);
 }
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

@@ -1,15 +1,15 @@
-// The window's command line: the same choice of watch as the command-line tool (real, --demo, --simulate DIR,
-// --sim-fault, --sim-latency, --record FILE, --replay FILE) and --version.
+// The window's command line: the same choice of watch as the command-line tool, and --version.
 #pragma once
 
 #include <variant>
 
 #include "core/sim/transport_factory.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 
-// The chosen transport, or the exit status when the program ends here (0 after --help or --version, 2 on a usage
+// The chosen watch (real, --demo, --simulate DIR, --sim-fault, --sim-latency, --record FILE, --replay FILE) as a
+// transport choice, or the exit status when the program ends here (0 after --help or --version, 2 on a usage
 // error; the message is printed).
 std::variant<sim::TransportChoice, int> ParseWindowOptions(int argc, char** argv);
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

@@ -1,5 +1,4 @@
-// zomera-icons OUTDIR: writes the application icon as OUTDIR/NxN/apps/zomera.png for the hicolor theme, drawn by
-// the same code as the window's icon. Runs during the build, so no picture is kept in the repository.
+// zomera-icons OUTDIR: writes the application icon as OUTDIR/NxN/apps/zomera.png for the hicolor theme.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -14,6 +13,7 @@ constexpr int kIconSizes[] = {48, 128, 256};
 
 }  // namespace
 
+// The icon is drawn by the same code as the window's icon, during the build, so no picture is kept in the repository.
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: zomera-icons OUTDIR\n";

@@ -13,13 +13,13 @@ namespace zomera::test {
 
 class ButtonRecord : public QObject {
   public:
-    explicit ButtonRecord(app::ImageButtonPage& page) {
-        QObject::connect(&page, &app::ImageButtonPage::imagesChanged, this,
-                         [this](int in, int out) { images.emplace_back(in, out); });
+    explicit ButtonRecord(gui::ImageButtonPage& page) {
+        QObject::connect(&page, &gui::ImageButtonPage::imagesChanged, this,
+                         [this](int hover, int idle) { images.emplace_back(hover, idle); });
         page.Button().installEventFilter(this);
     }
 
-    std::vector<std::pair<int, int>> images;  // (in, out); out 0 for a single image
+    std::vector<std::pair<int, int>> images;  // (hover, idle); idle 0 for a single image
     std::vector<bool> enabled;
 
   protected:

@@ -1,5 +1,4 @@
-// Firmware page in a window: a whole update through the simulated watch, and the version text following the
-// connection while the page is not shown.
+// Firmware page in a window: an update through the simulated watch, and the version text following the connection.
 #include "gui/firmware_page.h"
 
 #include "core/course/demo_samples.h"
@@ -7,7 +6,7 @@
 #include "gui/page_fixture.h"
 #include "support/temp_dir.h"
 
-namespace zomera::firmware {
+namespace zomera::gui {
 namespace {
 
 using Images = std::vector<std::pair<int, int>>;
@@ -16,7 +15,7 @@ class FirmwarePageTest : public test::PageFixture {};
 
 TEST_F(FirmwarePageTest, ChosenImageIsWrittenWithTheButtonHeldUntilTheEnd) {
     connected_ = 1;
-    auto* page = new CDialog1(Context(), &window_);
+    auto* page = new FirmwarePage(Context(), &window_);
     test::TempDir folder;
     const auto image = course::DemoFirmwareImage();
     test::WriteFileBytes(folder / "firmware.bin", image);
@@ -27,7 +26,7 @@ TEST_F(FirmwarePageTest, ChosenImageIsWrittenWithTheButtonHeldUntilTheEnd) {
     ASSERT_TRUE(WaitForDone());
     EXPECT_TRUE(WaitFor([&] { return page->Button().isEnabled(); }));
     EXPECT_EQ(sim_.transport.Received("firmware.bin"), image);
-    EXPECT_EQ(progress_.GetPos(), 100);
+    EXPECT_EQ(progress_.Value(), 100);
     EXPECT_EQ(record.images, (Images{{142, 0}, {141, 140}}));
     EXPECT_EQ(record.enabled, (std::vector<bool>{false, true}));
     EXPECT_EQ(busyEntered_.load(), 1);
@@ -35,7 +34,7 @@ TEST_F(FirmwarePageTest, ChosenImageIsWrittenWithTheButtonHeldUntilTheEnd) {
 }
 
 TEST_F(FirmwarePageTest, VersionTextFollowsTheConnectionWhileThePageIsHidden) {
-    auto* page = new CDialog1(Context(), &window_);
+    auto* page = new FirmwarePage(Context(), &window_);
     ASSERT_FALSE(page->isVisible());
     EXPECT_EQ(page->VersionLabel().text(), QString());
     connected_ = 1;
@@ -48,4 +47,4 @@ TEST_F(FirmwarePageTest, VersionTextFollowsTheConnectionWhileThePageIsHidden) {
 }
 
 }  // namespace
-}  // namespace zomera::firmware
+}  // namespace zomera::gui

@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "gui/controls/gdi_font.h"
+#include "gui/controls/font_substitutes.h"
 
 int main(int argc, char** argv) {
     // Test discovery runs the executable outside ctest's environment; the tests never need a real display.

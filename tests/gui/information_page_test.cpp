@@ -8,11 +8,11 @@
 
 #include "gui/controls/bitmap_resources.h"
 
-namespace zomera::pages {
+namespace zomera::gui {
 namespace {
 
 TEST(InformationPage, ShowsTheTitleVersionAndNotice) {
-    CDialog5 page;
+    InformationPage page;
     const QStringList lines = page.Text().text().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], QStringLiteral("Korrin ZOMERA For TD-Lumoband BLE"));
@@ -23,8 +23,8 @@ TEST(InformationPage, ShowsTheTitleVersionAndNotice) {
 }
 
 TEST(InformationPage, LinkIsTheUnderlinedAddressFittedToItsText) {
-    CDialog5 page;
-    controls::CHyperLink& link = page.Link();
+    InformationPage page;
+    controls::LinkLabel& link = page.Link();
     EXPECT_EQ(link.text(), QStringLiteral("https://zomera.example/"));
     EXPECT_EQ(link.Target(), QStringLiteral("https://zomera.example/"));
     EXPECT_TRUE(link.font().underline());
@@ -37,7 +37,7 @@ TEST(InformationPage, LinkIsTheUnderlinedAddressFittedToItsText) {
 }
 
 TEST(InformationPage, LogoIsADisabledPictureButton) {
-    CDialog5 page;
+    InformationPage page;
     EXPECT_FALSE(page.Logo().isEnabled());
     QSignalSpy clicks(&page.Logo(), &QAbstractButton::clicked);
     page.Logo().click();
@@ -45,4 +45,4 @@ TEST(InformationPage, LogoIsADisabledPictureButton) {
 }
 
 }  // namespace
-}  // namespace zomera::pages
+}  // namespace zomera::gui

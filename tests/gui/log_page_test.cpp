@@ -1,5 +1,4 @@
-// GPS and G-sensor log pages in a window: the buttons' start look, the refusal without a connection, and a list
-// fetched, selected and saved into a chosen folder through the simulated watch.
+// GPS and G-sensor log pages in a window: the start look, the refusal without a connection, a log listed and saved.
 #include "gui/log_page.h"
 
 #include <filesystem>
@@ -9,7 +8,7 @@
 #include "gui/page_fixture.h"
 #include "support/temp_dir.h"
 
-namespace zomera::pages {
+namespace zomera::gui {
 namespace {
 
 struct KindRow {
@@ -18,7 +17,8 @@ struct KindRow {
     const char* filePrefix;
 };
 
-const KindRow kKinds[] = {{"GPS log", LogKind::Gps, "TDW-Kast_GPS_"}, {"G-sensor log", LogKind::Acc, "TDW-Kast_ACC_"}};
+const KindRow kKinds[] = {{"GPS log", LogKind::Gps, "TDW-Kast_GPS_"},
+                          {"G-sensor log", LogKind::GSensor, "TDW-Kast_ACC_"}};
 
 class LogPageTest : public test::PageFixture {};
 
@@ -26,26 +26,26 @@ TEST_F(LogPageTest, StartsWithTwoImageButtonsAndSaveSelectedBlank) {
     for (const auto& row : kKinds) {
         SCOPED_TRACE(row.name);
         auto* page = new LogPage(row.kind, Context(), &window_);
-        EXPECT_EQ(page->ButtonImageId(LogButton::GetList), 148);
-        EXPECT_EQ(page->ButtonImageId(LogButton::ClearLog), 148);
-        EXPECT_EQ(page->ButtonImageId(LogButton::SaveSelected), 0);
-        EXPECT_TRUE(page->Button(LogButton::SaveSelected).isEnabled());
+        EXPECT_EQ(page->ButtonImageId(pages::LogButton::GetList), 148);
+        EXPECT_EQ(page->ButtonImageId(pages::LogButton::ClearLog), 148);
+        EXPECT_EQ(page->ButtonImageId(pages::LogButton::SaveSelected), 0);
+        EXPECT_TRUE(page->Button(pages::LogButton::SaveSelected).isEnabled());
         delete page;
     }
 }
 
 TEST_F(LogPageTest, GetListWithoutConnectionShowsNoUsbConnection) {
     connected_ = 0;
-    auto* page = new CDialog3(Context(), &window_);
+    auto* page = new LogPage(LogKind::Gps, Context(), &window_);
     bool asked = false;
-    WhenModal<QMessageBox>([&](QMessageBox* box) {
+    test::WhenModal<QMessageBox>(window_, [&](QMessageBox* box) {
         asked = true;
         EXPECT_EQ(box->text(), QStringLiteral("No USB Connection!"));
         EXPECT_EQ(box->windowTitle(), QStringLiteral("Error"));
         EXPECT_EQ(box->icon(), QMessageBox::Critical);
         box->button(QMessageBox::Ok)->click();
     });
-    page->Button(LogButton::GetList).click();
+    page->Button(pages::LogButton::GetList).click();
     EXPECT_TRUE(asked);
     EXPECT_EQ(page->List().count(), 0);
 }
@@ -55,32 +55,33 @@ TEST_F(LogPageTest, ListedLogIsSavedIntoTheChosenFolder) {
     for (const auto& row : kKinds) {
         SCOPED_TRACE(row.name);
         auto* page = new LogPage(row.kind, Context(), &window_);
-        page->Button(LogButton::GetList).click();
+        page->Button(pages::LogButton::GetList).click();
         ASSERT_EQ(page->List().count(), 2);  // the demo watch holds two of each
         EXPECT_TRUE(page->List().item(0)->text().startsWith(QStringLiteral("[ 1 ] ")));
-        EXPECT_EQ(progress_.GetText(), QStringLiteral("Complete!"));
-        EXPECT_FALSE(page->Button(LogButton::SaveSelected).isEnabled());
+        EXPECT_EQ(progress_.Text(), QStringLiteral("Complete!"));
+        EXPECT_FALSE(page->Button(pages::LogButton::SaveSelected).isEnabled());
 
         page->List().setCurrentRow(0);
-        EXPECT_EQ(page->ButtonImageId(LogButton::SaveSelected), 148);
-        EXPECT_TRUE(page->Button(LogButton::SaveSelected).isEnabled());
+        EXPECT_EQ(page->ButtonImageId(pages::LogButton::SaveSelected), 148);
+        EXPECT_TRUE(page->Button(pages::LogButton::SaveSelected).isEnabled());
 
         test::TempDir folder;
-        WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        test::WhenModal<QFileDialog>(window_, [&](QFileDialog* dialog) {
             dialog->setDirectory(QString::fromStdString(folder.path().string()));
             dialog->selectFile(QString::fromStdString(folder.path().string()));
             QMetaObject::invokeMethod(dialog, "accept");
         });
-        page->Button(LogButton::SaveSelected).click();
+        page->Button(pages::LogButton::SaveSelected).click();
         ASSERT_TRUE(WaitFor([&] { return page->Operation().SavedFile().has_value(); }));
         const auto saved = *page->Operation().SavedFile();
         EXPECT_EQ(saved.parent_path(), folder.path());
         EXPECT_TRUE(saved.filename().string().starts_with(row.filePrefix));
         EXPECT_TRUE(std::filesystem::exists(saved));
-        EXPECT_TRUE(WaitFor([&] { return page->Button(LogButton::GetList).isEnabled() && app::g_busy.load() == 0; }));
+        EXPECT_TRUE(
+            WaitFor([&] { return page->Button(pages::LogButton::GetList).isEnabled() && app::g_busy.load() == 0; }));
         delete page;
     }
 }
 
 }  // namespace
-}  // namespace zomera::pages
+}  // namespace zomera::gui

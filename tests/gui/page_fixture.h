@@ -1,5 +1,4 @@
-// PageFixture: what a page test needs around one page: a window with the progress bar, the window's page host,
-// a connected simulated watch with the test's own connected flag, and answers to the modal dialogs.
+// PageFixture: a window with progress bar and page host around one page, over a connected simulated watch.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,16 +7,15 @@
 #include <functional>
 #include <memory>
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
-#include "pages/page_context.h"
-#include "gui/qt_page_host.h"
-#include "gui/controls/text_progress_ctrl.h"
 #include "core/sim/demo_content.h"
+#include "gui/controls/text_progress_bar.h"
+#include "gui/qt_page_host.h"
+#include "gui/when_modal.h"
+#include "pages/page_context.h"
 #include "support/sim_setup.h"
 
 namespace zomera::test {
@@ -32,24 +30,9 @@ class PageFixture : public ::testing::Test {
 
     app::PageContext Context() { return {sim_.link, connected_, host_}; }
 
-    // Acts on the next modal dialog of type T. A dialog runs its own nested event loop, so the test reaches it
-    // from a timer inside that loop.
-    template <class T>
-    void WhenModal(std::function<void(T*)> act) {
-        auto* timer = new QTimer(&window_);
-        QObject::connect(timer, &QTimer::timeout, [timer, act] {
-            if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                act(dialog);
-            }
-        });
-        timer->start(1);
-    }
-
     // Answers the next file dialog with `path`, after `check` has looked at the dialog.
     void AnswerFileDialog(const QString& path, std::function<void(QFileDialog*)> check = {}) {
-        WhenModal<QFileDialog>([path, check](QFileDialog* dialog) {
+        WhenModal<QFileDialog>(window_, [path, check](QFileDialog* dialog) {
             if (check) check(dialog);
             dialog->selectFile(path);
             QMetaObject::invokeMethod(dialog, "accept");
@@ -58,8 +41,7 @@ class PageFixture : public ::testing::Test {
 
     // Waits until a run has shown its completion text and the host has left the busy state.
     bool WaitForDone() {
-        return WaitFor(
-            [&] { return progress_.GetText() == QStringLiteral("完了しました。") && app::g_busy.load() == 0; });
+        return WaitFor([&] { return progress_.Text() == QStringLiteral("完了しました。") && app::g_busy.load() == 0; });
     }
 
     bool WaitFor(const std::function<bool()>& condition, int limitMs = 10000) {
@@ -69,12 +51,12 @@ class PageFixture : public ::testing::Test {
     // Pages are made as children of window_, so they go last, after the host has joined the worker and after
     // the link.
     QWidget window_;
-    controls::CTextProgressCtrl progress_{&window_};
+    controls::TextProgressBar progress_{&window_};
     std::atomic<int> connected_{0};
     SimLink sim_{sim::DemoContent()};
     std::atomic<int> busyShown_{0};  // the exit button's state as the host last set it: 1 greyed
     std::atomic<int> busyEntered_{0};
-    app::QtPageHost host_{window_, progress_, [this](bool busy) {
+    gui::QtPageHost host_{window_, progress_, [this](bool busy) {
                               busyShown_ = busy;
                               if (busy) ++busyEntered_;
                           }};

@@ -1,5 +1,4 @@
-// Window PageHost: message boxes and file dialogs asked from a worker, answered on the window thread; shutdown
-// while a worker waits.
+// Window PageHost: dialogs asked from a worker, answered on the window thread; shutdown while a worker waits.
 #include "gui/qt_page_host.h"
 
 #include <gtest/gtest.h>
@@ -12,33 +11,21 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
+#include "gui/when_modal.h"
 #include "support/temp_dir.h"
 #include "support/wait_until.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 namespace {
+
+using app::MessageAnswer;
+using app::MessageStyle;
 
 class QtPageHostTest : public ::testing::Test {
   protected:
-    // Acts on the next modal dialog of type T. The dialog runs its own nested event loop, so the test reaches it
-    // from a timer inside that loop rather than waiting for it from outside.
-    template <class T>
-    void WhenModal(std::function<void(T*)> act) {
-        auto* timer = new QTimer(&window_);
-        QObject::connect(timer, &QTimer::timeout, [timer, act] {
-            if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                act(dialog);
-            }
-        });
-        timer->start(1);
-    }
-
     QWidget window_;
-    controls::CTextProgressCtrl progress_{&window_};
+    controls::TextProgressBar progress_{&window_};
     std::atomic<int> busyShown_{-1};
     std::unique_ptr<QtPageHost> host_ =
         std::make_unique<QtPageHost>(window_, progress_, [this](bool busy) { busyShown_ = busy; });
@@ -65,7 +52,7 @@ TEST_F(QtPageHostTest, MessageBoxFromAWorkerWaitsForTheAnswer) {
         std::optional<MessageAnswer> answer;
         std::atomic<bool> done{false};
         const bool hasCancel = row.buttons.testFlag(QMessageBox::Cancel);
-        WhenModal<QMessageBox>([&](QMessageBox* box) {
+        test::WhenModal<QMessageBox>(window_, [&](QMessageBox* box) {
             EXPECT_EQ(box->windowTitle(), QStringLiteral(" "));
             EXPECT_EQ(box->text(), QStringLiteral("端末とUSBの接続を確認してください"));
             EXPECT_EQ(box->icon(), row.icon);
@@ -87,7 +74,7 @@ TEST_F(QtPageHostTest, SaveDialogOffersTheFiltersAndProposedName) {
     const QString chosen = QString::fromStdString((folder / "round.txt").string());
     std::optional<std::string> path;
     std::atomic<bool> done{false};
-    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+    test::WhenModal<QFileDialog>(window_, [&](QFileDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("保存"));
         EXPECT_EQ(dialog->nameFilters(), QStringList({QStringLiteral("CSV (*.csv)"), QStringLiteral("Text (*.txt)")}));
         EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("CSV"));  // the label as shown
@@ -123,9 +110,9 @@ TEST_F(QtPageHostTest, ShutdownAnswersAWaitingWorkerAndDropsItsDialog) {
 TEST_F(QtPageHostTest, ProgressCallsReachTheBar) {
     host_->SetProgress(42);
     host_->SetProgressText("完了しました。");
-    EXPECT_EQ(progress_.GetPos(), 42);
-    EXPECT_EQ(progress_.GetText(), QStringLiteral("完了しました。"));
+    EXPECT_EQ(progress_.Value(), 42);
+    EXPECT_EQ(progress_.Text(), QStringLiteral("完了しました。"));
 }
 
 }  // namespace
-}  // namespace zomera::app
+}  // namespace zomera::gui

@@ -1,5 +1,4 @@
-// Single instance: a second lock in the same place fails while the first is held; a lock whose owner died does
-// not block.
+// Single instance: a second lock fails while the first is held; a lock whose owner died does not block.
 #include "gui/single_instance.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +8,7 @@
 
 #include "support/temp_dir.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 namespace {
 
 QString Folder(const test::TempDir& dir) {
@@ -43,4 +42,4 @@ TEST(SingleInstanceLock, LockOfACrashedCopyDoesNotBlock) {
 }
 
 }  // namespace
-}  // namespace zomera::app
+}  // namespace zomera::gui

@@ -1,18 +1,17 @@
-// Swing parameter page in a window: Get Param shows the watch's block as text; a cancelled Set Param dialog is
-// reported.
+// Swing parameter page in a window: Get Param shows the watch's block; a cancelled Set Param dialog is reported.
 #include "gui/swing_parameter_page.h"
 
 #include <QMessageBox>
 
 #include "gui/page_fixture.h"
 
-namespace zomera::pages {
+namespace zomera::gui {
 namespace {
 
 class SwingParameterPageTest : public test::PageFixture {};
 
 TEST_F(SwingParameterPageTest, GetParamShowsTheBlockAsText) {
-    auto* page = new CDialog7(Context(), &window_);
+    auto* page = new SwingParameterPage(Context(), &window_);
     page->GetParamButton().click();
     const QString text = page->ParameterText().text();
     EXPECT_TRUE(text.startsWith(QStringLiteral("AddressVibrae: "))) << text.toStdString();
@@ -21,12 +20,12 @@ TEST_F(SwingParameterPageTest, GetParamShowsTheBlockAsText) {
 }
 
 TEST_F(SwingParameterPageTest, CancelledSetParamDialogIsReported) {
-    auto* page = new CDialog7(Context(), &window_);
+    auto* page = new SwingParameterPage(Context(), &window_);
     bool reported = false;
-    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+    test::WhenModal<QFileDialog>(window_, [&](QFileDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select a File"));
         dialog->reject();
-        WhenModal<QMessageBox>([&](QMessageBox* box) {
+        test::WhenModal<QMessageBox>(window_, [&](QMessageBox* box) {
             reported = box->text() == QStringLiteral("Failed to open parameter file!");
             box->button(QMessageBox::Ok)->click();
         });
@@ -36,4 +35,4 @@ TEST_F(SwingParameterPageTest, CancelledSetParamDialogIsReported) {
 }
 
 }  // namespace
-}  // namespace zomera::pages
+}  // namespace zomera::gui

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QThread>
 
-namespace zomera::app {
+namespace zomera::gui {
 namespace {
 
 TEST(WindowDispatcher, RunsTasksOnTheWindowThread) {
@@ -32,4 +32,4 @@ TEST(WindowDispatcher, DropsTasksQueuedWhenItGoes) {
 }
 
 }  // namespace
-}  // namespace zomera::app
+}  // namespace zomera::gui

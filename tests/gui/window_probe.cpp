@@ -1,7 +1,4 @@
-// window_probe: starts the real window program on an X display, waits for its window, and checks and measures it
-// from outside: time to the window, a second copy ending at once, screenshots of the tabs, an import of the play
-// data through the save dialog with a typed path, idle CPU and memory, and a close through the window manager's
-// close request with the exit status.
+// window_probe: starts the real window program on an X display and checks and measures its window from outside.
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +23,9 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+// What it checks and measures: time to the window, a second copy ending at once, screenshots of the tabs, an import of
+// the play data through the save dialog with a typed path, idle CPU and memory, and a close through the window
+// manager's close request with the exit status.
 namespace {
 
 constexpr int kStartLimitMs = 20000;

@@ -1,5 +1,4 @@
-// Bitmap resources by id: the pictures of the buttons, the logo and the progress bar, drawn by the project's own
-// code on first use and kept for the life of the process.
+// Bitmap resources by id: the pictures of the buttons, the logo and the progress bar, drawn once on first use.
 #pragma once
 
 #include <QIcon>

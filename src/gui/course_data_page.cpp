@@ -1,7 +1,7 @@
 // Course data page: the shared button layout with its own description; forwards the timer and the click.
-#include "gui/course_page.h"
+#include "gui/course_data_page.h"
 
-namespace zomera::course {
+namespace zomera::gui {
 
 namespace {
 const QString kDescription = QStringLiteral(
@@ -9,8 +9,8 @@ const QString kDescription = QStringLiteral(
     "書き込み中はUSBケーブルを抜かないでください。\n データが破損する恐れがあります。");
 }  // namespace
 
-CDialog2::CDialog2(app::PageContext context, QWidget* parent)
-    : ImageButtonPage(parent, kDescription, kTimerId), operation_(context, *this) {
+CourseDataPage::CourseDataPage(app::PageContext context, QWidget* parent)
+    : ImageButtonViewPage(parent, kDescription, kTimerId), operation_(context, *this) {
     setObjectName(QStringLiteral("courseDataPage"));
     operation_.SetUp();
     connect(&Button(), &QAbstractButton::clicked, this, [this] { operation_.OnClick(); });
@@ -18,4 +18,4 @@ CDialog2::CDialog2(app::PageContext context, QWidget* parent)
     StartTimer();
 }
 
-}  // namespace zomera::course
+}  // namespace zomera::gui

@@ -1,5 +1,5 @@
-// Picture button: image choice, transparent colour, flat face and frame, hover tracking.
-#include "gui/controls/button_st.h"
+// Image button: image choice, see-through colour, flat face and frame, hover tracking.
+#include "gui/controls/image_button.h"
 
 #include <qdrawutil.h>
 #include <QMouseEvent>
@@ -9,17 +9,13 @@
 
 namespace zomera::controls {
 
-CButtonST::CButtonST(QWidget* parent) : QAbstractButton(parent) {
-    const QPalette& colours = palette();
-    for (auto which : {FaceColour::BackgroundIn, FaceColour::BackgroundOut, FaceColour::BackgroundFocus})
-        faceColours_[static_cast<int>(which)] = colours.color(QPalette::Button);
-    for (auto which : {FaceColour::ForegroundIn, FaceColour::ForegroundOut, FaceColour::ForegroundFocus})
-        faceColours_[static_cast<int>(which)] = colours.color(QPalette::ButtonText);
+ImageButton::ImageButton(QWidget* parent) : QAbstractButton(parent) {
+    faceColours_.fill(palette().color(QPalette::Button));
     // Hover is tracked without a held button, so moves must arrive without one.
     setMouseTracking(true);
 }
 
-QImage CButtonST::Mask(const QImage& image, QRgb transparent) {
+QImage ImageButton::Mask(const QImage& image, QRgb transparent) {
     QImage masked = image.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = transparent | 0xFF000000u;
     for (int y = 0; y < masked.height(); ++y) {
@@ -30,59 +26,52 @@ QImage CButtonST::Mask(const QImage& image, QRgb transparent) {
     return masked;
 }
 
-int CButtonST::SetImages(const QImage& in, QRgb inTransparent, const QImage& out, QRgb outTransparent) {
-    in_ = QImage();
-    out_ = QImage();
-    int status = 0;
-    if (in.isNull()) {
-        status = 1;
-    } else {
-        in_ = Mask(in, inTransparent);
-        if (!out.isNull()) out_ = Mask(out, outTransparent);
-        if (in_.isNull() || (!out.isNull() && out_.isNull())) {
-            in_ = QImage();
-            out_ = QImage();
-            status = 2;
-        }
+bool ImageButton::SetImages(const QImage& hover, QRgb hoverTransparent, const QImage& idle, QRgb idleTransparent) {
+    hover_ = hover.isNull() ? QImage() : Mask(hover, hoverTransparent);
+    idle_ = idle.isNull() ? QImage() : Mask(idle, idleTransparent);
+    const bool held = !hover_.isNull() && (idle.isNull() || !idle_.isNull());
+    if (!held) {
+        hover_ = QImage();
+        idle_ = QImage();
     }
     update();
-    return status;
+    return held;
 }
 
-int CButtonST::SetImagesById(int inId, QRgb inTransparent, int outId, QRgb outTransparent) {
-    return SetImages(LoadBitmapResource(inId), inTransparent, outId != 0 ? LoadBitmapResource(outId) : QImage(),
-                     outTransparent);
+bool ImageButton::SetImagesById(int hoverId, QRgb hoverTransparent, int idleId, QRgb idleTransparent) {
+    return SetImages(LoadBitmapResource(hoverId), hoverTransparent, idleId != 0 ? LoadBitmapResource(idleId) : QImage(),
+                     idleTransparent);
 }
 
-void CButtonST::SetFlatStyle(bool flat, bool repaint) {
+void ImageButton::SetFlat(bool flat) {
     flat_ = flat;
-    if (repaint) update();
+    update();
 }
 
-void CButtonST::SetBorderDrawn(bool drawn, bool repaint) {
+void ImageButton::SetBorderDrawn(bool drawn) {
     borderDrawn_ = drawn;
-    if (repaint) update();
+    update();
 }
 
-void CButtonST::SetFaceColour(FaceColour which, const QColor& colour, bool repaint) {
-    faceColours_[static_cast<int>(which)] = colour;
-    if (repaint) update();
+void ImageButton::SetFaceColour(FaceState state, const QColor& colour) {
+    faceColours_[static_cast<std::size_t>(state)] = colour;
+    update();
 }
 
-QSize CButtonST::sizeHint() const {
-    return in_.isNull() ? QSize(24, 24) : in_.size();
+QSize ImageButton::sizeHint() const {
+    return hover_.isNull() ? QSize(24, 24) : hover_.size();
 }
 
-void CButtonST::PaintFace(QPainter& painter, const QRect& rect) {
-    FaceColour which = FaceColour::BackgroundOut;
+void ImageButton::PaintFace(QPainter& painter, const QRect& rect) {
+    FaceState state = FaceState::Idle;
     if (pointerOver_ || isDown())
-        which = FaceColour::BackgroundIn;
+        state = FaceState::Hovered;
     else if (hasFocus())
-        which = FaceColour::BackgroundFocus;
-    painter.fillRect(rect, faceColours_[static_cast<int>(which)]);
+        state = FaceState::Focused;
+    painter.fillRect(rect, faceColours_[static_cast<std::size_t>(state)]);
 }
 
-void CButtonST::PaintFrame(QPainter& painter, const QRect& rect) {
+void ImageButton::PaintFrame(QPainter& painter, const QRect& rect) {
     const QColor light = palette().color(QPalette::Light);
     const QColor shadow = palette().color(QPalette::Dark);
     const QColor topLeft = isDown() ? shadow : light;
@@ -95,13 +84,13 @@ void CButtonST::PaintFrame(QPainter& painter, const QRect& rect) {
     painter.drawLine(rect.topRight(), rect.bottomRight());
 }
 
-QPoint CButtonST::PlaceImage(const QSize& image, const QRect& rect) const {
+QPoint ImageButton::PlaceImage(const QSize& image, const QRect& rect) const {
     QPoint place(rect.left() + (rect.width() - image.width()) / 2, rect.top() + (rect.height() - image.height()) / 2);
     if (isDown()) place += QPoint(1, 1);
     return place;
 }
 
-void CButtonST::paintEvent(QPaintEvent*) {
+void ImageButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const bool pressed = isDown();
     const bool focused = hasFocus();
@@ -122,18 +111,18 @@ void CButtonST::paintEvent(QPaintEvent*) {
     } else if (borderDrawn_ && (pressed || pointerOver_)) {
         PaintFrame(painter, face);
     }
-    if (!in_.isNull()) {
-        const QImage& image = (pressed || pointerOver_ || out_.isNull()) ? in_ : out_;
+    if (!hover_.isNull()) {
+        const QImage& image = (pressed || pointerOver_ || idle_.isNull()) ? hover_ : idle_;
         painter.drawImage(PlaceImage(image.size(), face), image);
     }
-    if ((!flat_ || flatFocusDrawn_) && focused) {
+    if (!flat_ && focused) {
         painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(face.adjusted(3, 3, -4, -4));
     }
 }
 
-void CButtonST::mouseMoveEvent(QMouseEvent* event) {
+void ImageButton::mouseMoveEvent(QMouseEvent* event) {
     QAbstractButton::mouseMoveEvent(event);
     // Dragging onto the button with the left button held does not light it.
     if ((event->buttons() & Qt::LeftButton) && !pointerOver_) return;
@@ -148,29 +137,29 @@ void CButtonST::mouseMoveEvent(QMouseEvent* event) {
     }
 }
 
-void CButtonST::leaveEvent(QEvent* event) {
+void ImageButton::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
     ClearHover();
 }
 
-void CButtonST::focusOutEvent(QFocusEvent* event) {
+void ImageButton::focusOutEvent(QFocusEvent* event) {
     QAbstractButton::focusOutEvent(event);
     ClearHover();
 }
 
-void CButtonST::changeEvent(QEvent* event) {
+void ImageButton::changeEvent(QEvent* event) {
     QAbstractButton::changeEvent(event);
     if ((event->type() == QEvent::EnabledChange && !isEnabled()) ||
         (event->type() == QEvent::ActivationChange && !isActiveWindow()))
         ClearHover();
 }
 
-void CButtonST::mouseDoubleClickEvent(QMouseEvent* event) {
+void ImageButton::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double click is a press like the first, so the page sees two clicks.
     mousePressEvent(event);
 }
 
-void CButtonST::ClearHover() {
+void ImageButton::ClearHover() {
     if (!flat_ || !pointerOver_) return;
     pointerOver_ = false;
     update();

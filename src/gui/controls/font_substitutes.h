@@ -1,4 +1,4 @@
-// Fonts named the way the window's texts ask for them: a Windows face name and a cell height in pixels.
+// Font substitutes: Linux fonts for the Windows face names the window's texts ask for, sized by cell height.
 #pragma once
 
 #include <QFont>

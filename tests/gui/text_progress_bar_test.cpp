@@ -1,5 +1,5 @@
 // Text progress bar: caption rules, fill edge in pixels, the two text colours, repaints only on change.
-#include "gui/controls/text_progress_ctrl.h"
+#include "gui/controls/text_progress_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using test::Picture;
 
 struct CaptionRow {
     const char* name;
-    int position;
+    int value;
     const char* text;
     const char* caption;
 };
@@ -38,11 +38,11 @@ const CaptionRow kCaptionRows[] = {
 TEST(ProgressCaption, FollowsTheTextAndTruncatedPercentageRules) {
     for (const auto& row : kCaptionRows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(ProgressCaption(row.position, 0, 100, QString::fromUtf8(row.text)), QString::fromUtf8(row.caption));
+        EXPECT_EQ(ProgressCaption(row.value, 0, 100, QString::fromUtf8(row.text)), QString::fromUtf8(row.caption));
     }
 }
 
-class TextProgressCtrlTest : public ::testing::Test {
+class TextProgressBarTest : public ::testing::Test {
   protected:
     void SetUp() override {
         bar_.SetRange(0, 100);
@@ -50,27 +50,27 @@ class TextProgressCtrlTest : public ::testing::Test {
         bar_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar_));
     }
-    CTextProgressCtrl bar_;
+    TextProgressBar bar_;
     const QImage filled_ = LoadBitmapResource(kBitmapProgressFilled);
     const QImage empty_ = LoadBitmapResource(kBitmapProgressEmpty);
 };
 
-TEST_F(TextProgressCtrlTest, EmptyBarAtZeroIsTheGreyPictureWithoutText) {
-    bar_.SetPos(0);
+TEST_F(TextProgressBarTest, EmptyBarAtZeroIsTheGreyPictureWithoutText) {
+    bar_.SetValue(0);
     EXPECT_EQ(Picture(bar_), empty_);
 }
 
-TEST_F(TextProgressCtrlTest, FillEdgeSitsAtTheTruncatedWidth) {
-    bar_.SetPos(29);  // 510 × 0.29 = 147.9: columns 0 … 146 filled
+TEST_F(TextProgressBarTest, FillEdgeSitsAtTheTruncatedWidth) {
+    bar_.SetValue(29);  // 510 × 0.29 = 147.9: columns 0 … 146 filled
     const QImage picture = Picture(bar_);
     EXPECT_EQ(picture.pixelColor(146, 1), filled_.pixelColor(146, 1));
     EXPECT_EQ(picture.pixelColor(147, 1), empty_.pixelColor(147, 1));
     EXPECT_NE(filled_.pixelColor(146, 1), empty_.pixelColor(147, 1));
 }
 
-TEST_F(TextProgressCtrlTest, TextIsDrawnInTheColourThatContrastsWithEachPart) {
+TEST_F(TextProgressBarTest, TextIsDrawnInTheColourThatContrastsWithEachPart) {
     bar_.SetText(QStringLiteral("完了しました。"));
-    bar_.SetPos(50);  // edge at 255, inside the centred text
+    bar_.SetValue(50);  // edge at 255, inside the centred text
     const QImage picture = Picture(bar_);
     const QColor overFilled = bar_.palette().color(QPalette::Base);
     const QColor overEmpty = bar_.palette().color(QPalette::Highlight);
@@ -80,14 +80,14 @@ TEST_F(TextProgressCtrlTest, TextIsDrawnInTheColourThatContrastsWithEachPart) {
     EXPECT_FALSE(HasColour(picture, QRect(0, 0, 255, 25), overEmpty));
 }
 
-TEST_F(TextProgressCtrlTest, FullBarShowsThePercentageOverTheGreenPicture) {
-    bar_.SetPos(100);
+TEST_F(TextProgressBarTest, FullBarShowsThePercentageOverTheGreenPicture) {
+    bar_.SetValue(100);
     const QImage picture = Picture(bar_);
     EXPECT_EQ(picture.pixelColor(509, 1), filled_.pixelColor(509, 1));
     EXPECT_TRUE(HasColour(picture, picture.rect(), bar_.palette().color(QPalette::Base)));
 }
 
-TEST_F(TextProgressCtrlTest, RepaintsOnlyWhenTheFillWidthOrTheTextChanges) {
+TEST_F(TextProgressBarTest, RepaintsOnlyWhenTheFillWidthOrTheTextChanges) {
     PaintCounter paints(bar_);
     bar_.SetText(QStringLiteral("abc"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return paints.Count() == 1; }));
@@ -95,30 +95,31 @@ TEST_F(TextProgressCtrlTest, RepaintsOnlyWhenTheFillWidthOrTheTextChanges) {
     QCoreApplication::processEvents();
     EXPECT_EQ(paints.Count(), 1);
 
-    bar_.SetPos(40);
+    bar_.SetValue(40);
     EXPECT_EQ(paints.Count(), 2);  // at once, without waiting for the event loop
-    EXPECT_EQ(bar_.SetPos(40), 40);
+    bar_.SetValue(40);
+    EXPECT_EQ(bar_.Value(), 40);
     QCoreApplication::processEvents();
     EXPECT_EQ(paints.Count(), 2);
 
     bar_.resize(400, 25);
     QCoreApplication::processEvents();
     const int afterResize = paints.Count();
-    bar_.SetPos(40);
+    bar_.SetValue(40);
     EXPECT_EQ(paints.Count(), afterResize + 1);
 }
 
-TEST_F(TextProgressCtrlTest, CallsFromAWorkerRepaintOnTheWindowThread) {
+TEST_F(TextProgressBarTest, CallsFromAWorkerRepaintOnTheWindowThread) {
     PaintCounter paints(bar_);
     std::thread worker([this] {
-        bar_.SetPos(75);
+        bar_.SetValue(75);
         bar_.SetText(QStringLiteral("書き込み中"));
     });
     worker.join();
     ASSERT_TRUE(QTest::qWaitFor([&] { return paints.Count() >= 1; }));
     EXPECT_EQ(paints.LastThread(), bar_.thread());
-    EXPECT_EQ(bar_.GetPos(), 75);
-    EXPECT_EQ(bar_.GetText(), QStringLiteral("書き込み中"));
+    EXPECT_EQ(bar_.Value(), 75);
+    EXPECT_EQ(bar_.Text(), QStringLiteral("書き込み中"));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-// Play data page in a window: a whole import of the demo watch into a CSV file named in the save dialog, and the
-// hidden "Test bin" button.
-#include "gui/play_page.h"
+// Play data page in a window: the demo watch imported into the CSV file named in the save dialog; hidden Test bin.
+#include "gui/play_data_page.h"
 
 #include <QRegularExpression>
 
@@ -8,16 +7,16 @@
 #include "gui/page_fixture.h"
 #include "support/temp_dir.h"
 
-namespace zomera::playdata {
+namespace zomera::gui {
 namespace {
 
 using Images = std::vector<std::pair<int, int>>;
 
-class PlayPageTest : public test::PageFixture {};
+class PlayDataPageTest : public test::PageFixture {};
 
-TEST_F(PlayPageTest, ImportWritesTheCsvFileNamedInTheSaveDialog) {
+TEST_F(PlayDataPageTest, ImportWritesTheCsvFileNamedInTheSaveDialog) {
     connected_ = 1;
-    auto* page = new CDialog6(Context(), &window_);
+    auto* page = new PlayDataPage(Context(), &window_);
     EXPECT_FALSE(page->TestBinButton().isVisibleTo(page));
     test::TempDir folder;
     const auto path = folder / "round.csv";
@@ -43,4 +42,4 @@ TEST_F(PlayPageTest, ImportWritesTheCsvFileNamedInTheSaveDialog) {
 }
 
 }  // namespace
-}  // namespace zomera::playdata
+}  // namespace zomera::gui

@@ -1,5 +1,4 @@
-// CHyperLink: a text label that is a web link: link, visited and hover colours, an underlined font, sized to its
-// text, the address as tooltip, a hand cursor, and a click that opens the address in the browser.
+// LinkLabel: a text label that opens a web address when clicked, coloured and underlined like a link.
 #pragma once
 
 #include <functional>
@@ -10,20 +9,19 @@
 
 namespace zomera::controls {
 
-// The message after "Unable to open hyperlink:\n\n" for an opener result at or below 32.
-QString HyperlinkFailureText(int result);
-
-class CHyperLink : public QLabel {
+// Link, visited and hover colours, an underlined font, sized to its text, the address as tooltip, a hand cursor; a
+// click opens the address in the browser, and a warning box says so when no application can open it.
+class LinkLabel : public QLabel {
     Q_OBJECT
   public:
     static constexpr QRgb kLinkColour = 0xFF0000EE;     // RGB (0, 0, 238)
     static constexpr QRgb kVisitedColour = 0xFF551A8B;  // RGB (85, 26, 139)
 
-    // Opens an address; results above 32 mean opened, others are failure codes with their message.
-    using Opener = std::function<int(const QString& address)>;
+    // Opens an address; false when no application is associated with it.
+    using Opener = std::function<bool(const QString& address)>;
 
     // An empty target takes the text; an empty text shows the target.
-    explicit CHyperLink(const QString& text, QWidget* parent = nullptr, const QString& target = {});
+    explicit LinkLabel(const QString& text, QWidget* parent = nullptr, const QString& target = {});
 
     void SetTarget(const QString& address);
     QString Target() const { return target_; }
@@ -48,7 +46,6 @@ class CHyperLink : public QLabel {
     const QColor hoverColour_;
     bool over_ = false;
     bool visited_ = false;
-    bool underline_ = true;
     bool fitToText_ = true;
     QString target_;
     Opener opener_;

@@ -1,22 +1,25 @@
 // Main window: layout at fixed pixel positions, page switching, busy state and the device service's lifetime.
-#include "gui/velmora_dlg.h"
+#include "gui/main_window.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QWindow>
 
+#include "gui/controls/bitmap_resources.h"
+#include "gui/course_data_page.h"
+#include "gui/firmware_page.h"
+#include "gui/information_page.h"
 #include "gui/keyboard_filter.h"
 #include "gui/page_font.h"
-#include "gui/controls/bitmap_resources.h"
-#include "gui/controls/gdi_font.h"
+#include "gui/play_data_page.h"
+#include "gui/swing_parameter_page.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 
 namespace {
 
 const QString kExitText = QStringLiteral("終了");
 const char* const kTabTexts[] = {"プレーデータ", "コースデータ", "ファームウェアアップデート", "情報"};
-constexpr int kPageFontCellHeight = 16;
 
 // The window as designed is 415 × 159 dialog units in "MS Shell Dlg" 10 point, whose dialog base units on a
 // 96-dpi screen are 7 × 16 pixels; the controls below are placed in pixels inside that client area.
@@ -25,20 +28,49 @@ constexpr QRect kTabStripRect{13, 13, 698, 236};
 constexpr QRect kProgressRect{13, 270, 510, 25};
 constexpr QRect kExitRect{573, 271, 135, 23};
 
+// The pages over `link` and g_connected, made as children of `tabStrip` in the order firmware, course data,
+// information, play data, swing parameter. The GPS and G-sensor log pages are not made: no tab offers them.
+HostedPages MakeDevicePages(QWidget& tabStrip, app::PageHost& host, device::DeviceLink& link) {
+    const app::PageContext context{link, device::g_connected, host};
+    HostedPages pages;
+    pages.firmware = new FirmwarePage(context, &tabStrip);
+    pages.courseData = new CourseDataPage(context, &tabStrip);
+    pages.information = new InformationPage(&tabStrip);
+    pages.playData = new PlayDataPage(context, &tabStrip);
+    pages.swingParameter = new SwingParameterPage(context, &tabStrip);
+    return pages;
+}
+
+// Without a link: the real information page, and empty stand-ins with the other pages' object names.
+HostedPages MakePlaceholderPages(QWidget& tabStrip) {
+    auto placeholder = [&tabStrip](const char* name) {
+        auto* page = new QWidget(&tabStrip);
+        page->setObjectName(QString::fromLatin1(name));
+        return page;
+    };
+    HostedPages pages;
+    pages.firmware = placeholder("firmwarePage");
+    pages.courseData = placeholder("courseDataPage");
+    pages.information = new InformationPage(&tabStrip);
+    pages.playData = placeholder("playDataPage");
+    pages.swingParameter = placeholder("swingParameterPage");
+    return pages;
+}
+
 }  // namespace
 
-CVelmoraDlg::CVelmoraDlg(const PageMaker& makePages, std::unique_ptr<device::HidTransport> transport, QWidget* parent)
+MainWindow::MainWindow(std::unique_ptr<device::HidTransport> transport, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       tabStrip_(new TabStrip(this)),
-      progress_(new controls::CTextProgressCtrl(this)),
+      progress_(new controls::TextProgressBar(this)),
       exitButton_(new QPushButton(kExitText, this)) {
     setWindowTitle(QString::fromUtf8(kCaption));
     setWindowIcon(controls::LoadApplicationIcon());
     setFixedSize(kClientSize);
 
-    g_pageFont = controls::MakeCellHeightFont(QStringLiteral("MS UI gothic"), kPageFontCellHeight);
+    const QFont pageFont = PageFont();
     tabStrip_->setObjectName(QStringLiteral("tabStrip"));
-    tabStrip_->Bar().setFont(g_pageFont);
+    tabStrip_->Bar().setFont(pageFont);
     for (const char* text : kTabTexts) tabStrip_->Bar().addTab(QString::fromUtf8(text));
 
     progress_->setObjectName(QStringLiteral("progressBar"));
@@ -46,9 +78,9 @@ CVelmoraDlg::CVelmoraDlg(const PageMaker& makePages, std::unique_ptr<device::Hid
     progress_->setGeometry(kProgressRect);
     exitButton_->setObjectName(QStringLiteral("exitButton"));
     exitButton_->setGeometry(kExitRect);
-    exitButton_->setFont(g_pageFont);
+    exitButton_->setFont(pageFont);
     exitButton_->setAutoDefault(false);
-    connect(exitButton_, &QPushButton::clicked, this, &CVelmoraDlg::reject);
+    connect(exitButton_, &QPushButton::clicked, this, &MainWindow::reject);
 
     host_ = std::make_unique<QtPageHost>(*this, *progress_, [this](bool busy) { ShowBusy(busy); });
     // The link exists before the pages that keep it; the monitor starts only once the pages follow its flag.
@@ -58,7 +90,7 @@ CVelmoraDlg::CVelmoraDlg(const PageMaker& makePages, std::unique_ptr<device::Hid
         options.dispatch = dispatcher_->MakeDispatch();
         service_ = std::make_unique<device::DeviceService>(std::move(transport), std::move(options));
     }
-    pages_ = makePages(*tabStrip_, *host_, service_ ? &service_->Link() : nullptr);
+    pages_ = service_ ? MakeDevicePages(*tabStrip_, *host_, service_->Link()) : MakePlaceholderPages(*tabStrip_);
     tabStrip_->setGeometry(kTabStripRect);
     for (int index = 0; index <= 4; ++index) {
         if (QWidget* page = pages_.AtTab(index)) {
@@ -66,18 +98,18 @@ CVelmoraDlg::CVelmoraDlg(const PageMaker& makePages, std::unique_ptr<device::Hid
             page->hide();
         }
     }
-    new KeyboardFilter(*this, pages_.swingParameters);
+    new KeyboardFilter(*this, pages_.swingParameter);
     ShowPage(0);
     tabStrip_->Bar().setCurrentIndex(0);
     tabStrip_->Bar().setFocus();
-    connect(&tabStrip_->Bar(), &QTabBar::currentChanged, this, &CVelmoraDlg::ShowPage);
+    connect(&tabStrip_->Bar(), &QTabBar::currentChanged, this, &MainWindow::ShowPage);
 
     device::g_connected.store(0);
-    g_busy.store(0);
+    app::g_busy.store(0);
     if (service_) service_->Start();
 }
 
-CVelmoraDlg::~CVelmoraDlg() {
+MainWindow::~MainWindow() {
     host_->Shutdown();
     service_.reset();
     dispatcher_.reset();
@@ -85,7 +117,7 @@ CVelmoraDlg::~CVelmoraDlg() {
     delete tabStrip_;  // the pages, while the host they keep still exists
 }
 
-void CVelmoraDlg::ShowPage(int index) {
+void MainWindow::ShowPage(int index) {
     QWidget* shown = pages_.AtTab(index);
     if (!shown) return;
     for (int other = 0; other <= 4; ++other) {
@@ -95,26 +127,26 @@ void CVelmoraDlg::ShowPage(int index) {
     shown->setFocus();
 }
 
-void CVelmoraDlg::ShowBusy(bool busy) {
+void MainWindow::ShowBusy(bool busy) {
     exitButton_->setEnabled(!busy);
     // Window managers that honour the hint take the close button away; closeEvent refuses either way.
     if (QWindow* handle = windowHandle()) handle->setFlag(Qt::WindowCloseButtonHint, !busy);
 }
 
-void CVelmoraDlg::reject() {
-    if (g_busy.load()) return;
+void MainWindow::reject() {
+    if (app::g_busy.load()) return;
     QDialog::reject();
 }
 
-void CVelmoraDlg::closeEvent(QCloseEvent* event) {
-    if (g_busy.load()) {
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (app::g_busy.load()) {
         event->ignore();
         return;
     }
     QDialog::closeEvent(event);
 }
 
-void CVelmoraDlg::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
     // Keys a page left unhandled end here; Enter and Escape must not close the window.
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
@@ -124,4 +156,4 @@ void CVelmoraDlg::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

@@ -1,5 +1,4 @@
-// CVelmoraDlg: the main window: tab strip with the pages, the shared progress bar, the exit button and the busy
-// lock; it owns the device service (link, connection monitor, removal handling) and the pages' host.
+// MainWindow: the window with the tab strip of pages, the shared progress bar, the exit button and the busy lock.
 #pragma once
 
 #include <memory>
@@ -7,33 +6,35 @@
 #include <QDialog>
 #include <QPushButton>
 
+#include "core/device/device_service.h"
+#include "core/device/hid_transport.h"
+#include "gui/controls/text_progress_bar.h"
 #include "gui/hosted_pages.h"
 #include "gui/qt_page_host.h"
 #include "gui/tab_strip.h"
 #include "gui/window_dispatcher.h"
-#include "gui/controls/text_progress_ctrl.h"
-#include "core/device/device_service.h"
-#include "core/device/hid_transport.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 
-class CVelmoraDlg : public QDialog {
+// Owns the device service (link, connection monitor, removal handling), the pages and the pages' host.
+class MainWindow : public QDialog {
     Q_OBJECT
   public:
     static constexpr const char* kCaption = "Korrin ZOMERA For TD-Lumoband BLE";
 
-    // Builds the window, makes the link on `transport` (none: the window runs without a link), makes the pages
-    // with `makePages`, then starts the monitor. Window thread.
-    CVelmoraDlg(const PageMaker& makePages, std::unique_ptr<device::HidTransport> transport, QWidget* parent = nullptr);
+    // Builds the window, makes the link on `transport`, makes the pages over it, then starts the monitor. Without a
+    // transport the window runs without a link, and only the information page is real: the others are empty
+    // stand-ins with the real pages' object names. Window thread.
+    explicit MainWindow(std::unique_ptr<device::HidTransport> transport, QWidget* parent = nullptr);
     // Joins the page worker, stops the monitor, disconnects and destroys the link, then the pages.
-    ~CVelmoraDlg() override;
+    ~MainWindow() override;
 
     // Shows the page of tab `index` (4: the swing parameter page) and hides the others; other indexes do nothing.
     void ShowPage(int index);
 
-    PageHost& Host() { return *host_; }
+    app::PageHost& Host() { return *host_; }
     TabStrip& Tabs() { return *tabStrip_; }
-    controls::CTextProgressCtrl& ProgressBar() { return *progress_; }
+    controls::TextProgressBar& ProgressBar() { return *progress_; }
     QPushButton& ExitButton() { return *exitButton_; }
     const HostedPages& Pages() const { return pages_; }
 
@@ -48,7 +49,7 @@ class CVelmoraDlg : public QDialog {
     void ShowBusy(bool busy);
 
     TabStrip* tabStrip_;
-    controls::CTextProgressCtrl* progress_;
+    controls::TextProgressBar* progress_;
     QPushButton* exitButton_;
     HostedPages pages_;
     // Destroyed in reverse: the host (worker joined) before the service, the service before the dispatcher that
@@ -58,4 +59,4 @@ class CVelmoraDlg : public QDialog {
     std::unique_ptr<QtPageHost> host_;
 };
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

@@ -1,6 +1,5 @@
-// Course data page in a window: the open dialog's filters as the Linux dialog applies them, and a whole update of
-// a course data file through the simulated watch.
-#include "gui/course_page.h"
+// Course data page in a window: the open dialog's filters, and a course data file written into the simulated watch.
+#include "gui/course_data_page.h"
 
 #include <QComboBox>
 #include <QFileSystemModel>
@@ -10,18 +9,18 @@
 #include "gui/page_fixture.h"
 #include "support/temp_dir.h"
 
-namespace zomera::course {
+namespace zomera::gui {
 namespace {
 
 using Images = std::vector<std::pair<int, int>>;
 
-class CoursePageTest : public test::PageFixture {};
+class CourseDataPageTest : public test::PageFixture {};
 
-TEST_F(CoursePageTest, GolfFilesFilterMatchesBothExtensions) {
+TEST_F(CourseDataPageTest, GolfFilesFilterMatchesBothExtensions) {
     connected_ = 1;
-    auto* page = new CDialog2(Context(), &window_);
+    auto* page = new CourseDataPage(Context(), &window_);
     bool asked = false;
-    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+    test::WhenModal<QFileDialog>(window_, [&](QFileDialog* dialog) {
         asked = true;
         auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         ASSERT_NE(types, nullptr);
@@ -40,11 +39,11 @@ TEST_F(CoursePageTest, GolfFilesFilterMatchesBothExtensions) {
     EXPECT_TRUE(asked);
 }
 
-TEST_F(CoursePageTest, ChosenCourseFileIsConvertedAndWritten) {
+TEST_F(CourseDataPageTest, ChosenCourseFileIsConvertedAndWritten) {
     connected_ = 1;
-    auto* page = new CDialog2(Context(), &window_);
+    auto* page = new CourseDataPage(Context(), &window_);
     test::TempDir folder;
-    test::WriteFileBytes(folder / "course.dat", DemoCourseFile());
+    test::WriteFileBytes(folder / "course.dat", course::DemoCourseFile());
     test::ButtonRecord record(*page);
     AnswerFileDialog(QString::fromStdString((folder / "course.dat").string()));
     page->Button().click();
@@ -52,11 +51,11 @@ TEST_F(CoursePageTest, ChosenCourseFileIsConvertedAndWritten) {
     EXPECT_TRUE(WaitFor([&] { return page->Button().isEnabled(); }));
     const auto received = sim_.transport.Received("course.bin");
     ASSERT_TRUE(received.has_value());
-    EXPECT_EQ(received->size(), BuildCourseDatabase(folder / "course.dat")->Image().size());
+    EXPECT_EQ(received->size(), course::BuildCourseDatabase(folder / "course.dat")->Image().size());
     EXPECT_EQ(record.images, (Images{{142, 0}, {141, 140}}));
     EXPECT_EQ(record.enabled, (std::vector<bool>{false, true}));
     EXPECT_EQ(busyEntered_.load(), 1);
 }
 
 }  // namespace
-}  // namespace zomera::course
+}  // namespace zomera::gui

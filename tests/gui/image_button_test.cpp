@@ -1,5 +1,5 @@
-// Picture button: transparent colour, in/out image by hover, no hover when dragged onto, pressed shift, clicks.
-#include "gui/controls/button_st.h"
+// Image button: see-through colour, hover and idle images, no hover when dragged onto, pressed shift, clicks.
+#include "gui/controls/image_button.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@ namespace {
 
 using test::Picture;
 
-const QColor kInColour(200, 40, 40);
-const QColor kOutColour(40, 40, 200);
+const QColor kHoverColour(200, 40, 40);
+const QColor kIdleColour(40, 40, 200);
 const QColor kFaceColour(10, 120, 10);
 
 QImage Solid(const QColor& colour, QSize size = {20, 20}) {
@@ -24,16 +24,16 @@ QImage Solid(const QColor& colour, QSize size = {20, 20}) {
     return image;
 }
 
-class ButtonStTest : public ::testing::Test {
+class ImageButtonTest : public ::testing::Test {
   protected:
     void SetUp() override {
         parent_.resize(100, 100);
-        button_ = new CButtonST(&parent_);
+        button_ = new ImageButton(&parent_);
         button_->setGeometry(10, 10, 20, 20);
         button_->SetBorderDrawn(false);
-        for (auto which : {CButtonST::FaceColour::BackgroundIn, CButtonST::FaceColour::BackgroundOut,
-                           CButtonST::FaceColour::BackgroundFocus})
-            button_->SetFaceColour(which, kFaceColour);
+        for (auto state :
+             {ImageButton::FaceState::Hovered, ImageButton::FaceState::Idle, ImageButton::FaceState::Focused})
+            button_->SetFaceColour(state, kFaceColour);
         parent_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent_));
     }
@@ -46,7 +46,7 @@ class ButtonStTest : public ::testing::Test {
     }
 
     QWidget parent_;
-    CButtonST* button_ = nullptr;
+    ImageButton* button_ = nullptr;
 };
 
 struct MaskRow {
@@ -62,10 +62,10 @@ const MaskRow kMaskRows[] = {
     {"blue one unit off shows the image", QColor(0, 255, 254), false},
 };
 
-TEST_F(ButtonStTest, OnlyExactlyTheTransparentColourShowsTheFace) {
-    QImage image = Solid(kOutColour);
+TEST_F(ImageButtonTest, OnlyExactlyTheTransparentColourShowsTheFace) {
+    QImage image = Solid(kIdleColour);
     for (int row = 0; row < 4; ++row) image.setPixelColor(5, 5 + row, kMaskRows[row].pixel);
-    EXPECT_EQ(button_->SetImages(image, qRgb(0, 255, 255)), 0);
+    EXPECT_TRUE(button_->SetImages(image, qRgb(0, 255, 255)));
     const QImage picture = Picture(*button_);
     for (int row = 0; row < 4; ++row) {
         SCOPED_TRACE(kMaskRows[row].name);
@@ -73,52 +73,52 @@ TEST_F(ButtonStTest, OnlyExactlyTheTransparentColourShowsTheFace) {
     }
 }
 
-TEST_F(ButtonStTest, WithoutAnInImageOnlyTheFaceIsDrawn) {
-    EXPECT_EQ(button_->SetImages(QImage(), 0), 1);
+TEST_F(ImageButtonTest, WithoutAHoverImageOnlyTheFaceIsDrawn) {
+    EXPECT_FALSE(button_->SetImages(QImage(), 0));
     EXPECT_EQ(Centre(), kFaceColour);
 }
 
-TEST_F(ButtonStTest, HoverShowsTheInImageAndLeavingTheOutImage) {
-    button_->SetImages(Solid(kInColour), 0, Solid(kOutColour), 0);
-    EXPECT_EQ(Centre(), kOutColour);
+TEST_F(ImageButtonTest, HoverShowsTheHoverImageAndLeavingTheIdleImage) {
+    button_->SetImages(Solid(kHoverColour), 0, Solid(kIdleColour), 0);
+    EXPECT_EQ(Centre(), kIdleColour);
     Hover();
-    EXPECT_EQ(Centre(), kInColour);
+    EXPECT_EQ(Centre(), kHoverColour);
     QTest::mouseMove(&parent_, QPoint(80, 80));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !button_->IsPointerOver(); }));
-    EXPECT_EQ(Centre(), kOutColour);
+    EXPECT_EQ(Centre(), kIdleColour);
 }
 
-TEST_F(ButtonStTest, InImageAloneShowsInEveryState) {
-    button_->SetImages(Solid(kInColour), 0);
-    EXPECT_EQ(Centre(), kInColour);
+TEST_F(ImageButtonTest, HoverImageAloneShowsInEveryState) {
+    button_->SetImages(Solid(kHoverColour), 0);
+    EXPECT_EQ(Centre(), kHoverColour);
     Hover();
-    EXPECT_EQ(Centre(), kInColour);
+    EXPECT_EQ(Centre(), kHoverColour);
 }
 
-TEST_F(ButtonStTest, DraggingOntoTheButtonDoesNotLightIt) {
-    button_->SetImages(Solid(kInColour), 0, Solid(kOutColour), 0);
+TEST_F(ImageButtonTest, DraggingOntoTheButtonDoesNotLightIt) {
+    button_->SetImages(Solid(kHoverColour), 0, Solid(kIdleColour), 0);
     QMouseEvent drag(QEvent::MouseMove, QPointF(10, 10), button_->mapToGlobal(QPointF(10, 10)), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(button_, &drag);
     EXPECT_FALSE(button_->IsPointerOver());
-    EXPECT_EQ(Centre(), kOutColour);
+    EXPECT_EQ(Centre(), kIdleColour);
 }
 
-TEST_F(ButtonStTest, PressingShowsTheInImageOnePixelRightAndDown) {
-    QImage in = Solid(kInColour);
-    in.setPixelColor(3, 4, Qt::yellow);
-    button_->SetImages(in, 0, Solid(kOutColour), 0);
+TEST_F(ImageButtonTest, PressingShowsTheHoverImageOnePixelRightAndDown) {
+    QImage hover = Solid(kHoverColour);
+    hover.setPixelColor(3, 4, Qt::yellow);
+    button_->SetImages(hover, 0, Solid(kIdleColour), 0);
     QTest::mousePress(button_, Qt::LeftButton, {}, QPoint(10, 10));
     ASSERT_TRUE(button_->isDown());
     const QImage picture = Picture(*button_);
     EXPECT_EQ(picture.pixelColor(4, 5), QColor(Qt::yellow));
-    EXPECT_EQ(picture.pixelColor(3, 4), kInColour);
+    EXPECT_EQ(picture.pixelColor(3, 4), kHoverColour);
     EXPECT_EQ(picture.pixelColor(0, 0), kFaceColour);  // the uncovered column and row show the face
     QTest::mouseRelease(button_, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_NE(Picture(*button_).pixelColor(4, 5), QColor(Qt::yellow));
 }
 
-TEST_F(ButtonStTest, DoubleClickGivesTwoClicks) {
+TEST_F(ImageButtonTest, DoubleClickGivesTwoClicks) {
     QSignalSpy clicks(button_, &QAbstractButton::clicked);
     // What the window system sends for a double click: press, release, double-click press, release.
     QTest::mouseClick(button_, Qt::LeftButton, {}, QPoint(10, 10));
@@ -129,12 +129,12 @@ TEST_F(ButtonStTest, DoubleClickGivesTwoClicks) {
     EXPECT_EQ(clicks.count(), 2);
 }
 
-TEST_F(ButtonStTest, DisablingAHoveredButtonClearsTheHover) {
-    button_->SetImages(Solid(kInColour), 0, Solid(kOutColour), 0);
+TEST_F(ImageButtonTest, DisablingAHoveredButtonClearsTheHover) {
+    button_->SetImages(Solid(kHoverColour), 0, Solid(kIdleColour), 0);
     Hover();
     button_->setEnabled(false);
     EXPECT_FALSE(button_->IsPointerOver());
-    EXPECT_EQ(Centre(), kOutColour);
+    EXPECT_EQ(Centre(), kIdleColour);
 }
 
 }  // namespace

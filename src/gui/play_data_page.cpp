@@ -1,9 +1,9 @@
 // Play data page: the shared button layout, the never-shown "Test bin" button; forwards the timer and the clicks.
-#include "gui/play_page.h"
+#include "gui/play_data_page.h"
 
 #include "gui/widget_thread.h"
 
-namespace zomera::playdata {
+namespace zomera::gui {
 
 namespace {
 
@@ -14,8 +14,8 @@ constexpr QRect kTestBinRect{26, 11, 122, 23};
 
 }  // namespace
 
-CDialog6::CDialog6(app::PageContext context, QWidget* parent)
-    : ImageButtonPage(parent, kDescription, kTimerId),
+PlayDataPage::PlayDataPage(app::PageContext context, QWidget* parent)
+    : ImageButtonViewPage(parent, kDescription, kTimerId),
       testBin_(new QPushButton(kTestBinText, this)),
       operation_(context, *this) {
     setObjectName(QStringLiteral("playDataPage"));
@@ -30,8 +30,8 @@ CDialog6::CDialog6(app::PageContext context, QWidget* parent)
     StartTimer();
 }
 
-void CDialog6::SetTestBinEnabled(bool enabled) {
-    app::RunOnWidgetThread(*testBin_, [button = testBin_, enabled] { button->setEnabled(enabled); });
+void PlayDataPage::SetTestBinEnabled(bool enabled) {
+    RunOnWidgetThread(*testBin_, [button = testBin_, enabled] { button->setEnabled(enabled); });
 }
 
-}  // namespace zomera::playdata
+}  // namespace zomera::gui

@@ -1,5 +1,5 @@
-// Face-name substitution and cell-height sizing of the window's fonts.
-#include "gui/controls/gdi_font.h"
+// Font substitutes: the gothic families behind the Windows face names, and the step-down to a cell height.
+#include "gui/controls/font_substitutes.h"
 
 #include <QFontMetrics>
 #include <QStringList>

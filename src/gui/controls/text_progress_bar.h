@@ -1,5 +1,4 @@
-// CTextProgressCtrl: the main window's progress bar: a filled and an empty picture with a centred text or the
-// percentage reached, drawn in the colour that contrasts with the part of the bar under it.
+// TextProgressBar: the main window's progress bar, two pictures with a centred text or the percentage reached.
 #pragma once
 
 #include <mutex>
@@ -13,21 +12,23 @@ namespace zomera::controls {
 
 // The text drawn over the bar: `text` when it is not empty; otherwise nothing at the minimum and the percentage
 // reached, truncated from double arithmetic (29 of 100 shows "28%"), above it.
-QString ProgressCaption(int position, int minimum, int maximum, const QString& text);
+QString ProgressCaption(int value, int minimum, int maximum, const QString& text);
 
-class CTextProgressCtrl : public QWidget {
+// The filled picture covers the bar up to the value reached, the empty picture the rest; the text is drawn in the
+// colour that contrasts with the part of the bar under it.
+class TextProgressBar : public QWidget {
     Q_OBJECT
   public:
-    explicit CTextProgressCtrl(QWidget* parent = nullptr);
+    explicit TextProgressBar(QWidget* parent = nullptr);
 
-    // Position and text may be set from any thread; the repaint happens on the widget's own thread.
-    // SetPos answers the previous position and repaints only when the fill width in pixels changes.
-    int SetPos(int position);
-    int GetPos() const;
+    // Value, range and text may be set from any thread; the repaint happens on the widget's own thread.
+    // SetValue repaints only when the fill width in pixels changes.
+    void SetValue(int value);
+    int Value() const;
     void SetRange(int minimum, int maximum);
     // An empty text shows the percentage; setting the text it already has repaints nothing.
     void SetText(const QString& text);
-    QString GetText() const;
+    QString Text() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,7 +38,7 @@ class CTextProgressCtrl : public QWidget {
     void RepaintOnOwnThread(bool now);
 
     mutable std::mutex mutex_;  // guards the six fields below (workers set them while the widget paints)
-    int position_ = 0;
+    int value_ = 0;
     int minimum_ = 0;
     int maximum_ = 100;
     QString text_;

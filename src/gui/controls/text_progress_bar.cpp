@@ -1,11 +1,11 @@
 // Text progress bar: fill width, caption rules and flicker-free painting through an off-screen picture.
-#include "gui/controls/text_progress_ctrl.h"
+#include "gui/controls/text_progress_bar.h"
 
 #include <QPainter>
 #include <QThread>
 
 #include "gui/controls/bitmap_resources.h"
-#include "gui/controls/gdi_font.h"
+#include "gui/controls/font_substitutes.h"
 
 namespace zomera::controls {
 
@@ -14,21 +14,21 @@ namespace {
 const QString kCaptionFamily = QStringLiteral("MS UI gothic");
 constexpr int kCaptionCellHeight = 16;
 
-double Fraction(int position, int minimum, int maximum) {
-    return static_cast<double>(position - minimum) / static_cast<double>(maximum - minimum);
+double Fraction(int value, int minimum, int maximum) {
+    return static_cast<double>(value - minimum) / static_cast<double>(maximum - minimum);
 }
 
 }  // namespace
 
-QString ProgressCaption(int position, int minimum, int maximum, const QString& text) {
+QString ProgressCaption(int value, int minimum, int maximum, const QString& text) {
     if (!text.isEmpty()) return text;
     if (minimum >= maximum) return {};
-    const double fraction = Fraction(position, minimum, maximum);
+    const double fraction = Fraction(value, minimum, maximum);
     if (fraction == 0.0) return {};
     return QStringLiteral("%1%").arg(static_cast<int>(fraction * 100.0));
 }
 
-CTextProgressCtrl::CTextProgressCtrl(QWidget* parent)
+TextProgressBar::TextProgressBar(QWidget* parent)
     : QWidget(parent),
       textOverEmpty_(palette().color(QPalette::Highlight)),
       textOverFilled_(palette().color(QPalette::Base)),
@@ -39,29 +39,26 @@ CTextProgressCtrl::CTextProgressCtrl(QWidget* parent)
     setFont(MakeCellHeightFont(kCaptionFamily, kCaptionCellHeight, QFont::Bold));
 }
 
-int CTextProgressCtrl::SetPos(int position) {
-    int previous = 0;
+void TextProgressBar::SetValue(int value) {
     bool changed = false;
     {
         const std::lock_guard lock(mutex_);
-        previous = position_;
-        position_ = position;
+        value_ = value;
         if (minimum_ < maximum_) {
-            const int fillWidth = static_cast<int>(Fraction(position_, minimum_, maximum_) * clientWidth_);
+            const int fillWidth = static_cast<int>(Fraction(value_, minimum_, maximum_) * clientWidth_);
             changed = fillWidth != lastFillWidth_;
             if (changed) lastFillWidth_ = fillWidth;
         }
     }
     if (changed) RepaintOnOwnThread(true);
-    return previous;
 }
 
-int CTextProgressCtrl::GetPos() const {
+int TextProgressBar::Value() const {
     const std::lock_guard lock(mutex_);
-    return position_;
+    return value_;
 }
 
-void CTextProgressCtrl::SetRange(int minimum, int maximum) {
+void TextProgressBar::SetRange(int minimum, int maximum) {
     {
         const std::lock_guard lock(mutex_);
         minimum_ = minimum;
@@ -70,7 +67,7 @@ void CTextProgressCtrl::SetRange(int minimum, int maximum) {
     RepaintOnOwnThread(false);
 }
 
-void CTextProgressCtrl::SetText(const QString& text) {
+void TextProgressBar::SetText(const QString& text) {
     {
         const std::lock_guard lock(mutex_);
         if (text == text_) return;
@@ -79,12 +76,12 @@ void CTextProgressCtrl::SetText(const QString& text) {
     RepaintOnOwnThread(false);
 }
 
-QString CTextProgressCtrl::GetText() const {
+QString TextProgressBar::Text() const {
     const std::lock_guard lock(mutex_);
     return text_;
 }
 
-void CTextProgressCtrl::RepaintOnOwnThread(bool now) {
+void TextProgressBar::RepaintOnOwnThread(bool now) {
     if (QThread::currentThread() != thread()) {
         // Queued to this widget: a call still queued when the widget goes is dropped with it.
         QMetaObject::invokeMethod(
@@ -94,19 +91,19 @@ void CTextProgressCtrl::RepaintOnOwnThread(bool now) {
     now ? repaint() : update();
 }
 
-void CTextProgressCtrl::resizeEvent(QResizeEvent* event) {
+void TextProgressBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const std::lock_guard lock(mutex_);
     clientWidth_ = width();
     lastFillWidth_ = -1;
 }
 
-void CTextProgressCtrl::paintEvent(QPaintEvent*) {
-    int position, minimum, maximum;
+void TextProgressBar::paintEvent(QPaintEvent*) {
+    int value, minimum, maximum;
     QString text;
     {
         const std::lock_guard lock(mutex_);
-        position = position_;
+        value = value_;
         minimum = minimum_;
         maximum = maximum_;
         text = text_;
@@ -116,7 +113,7 @@ void CTextProgressCtrl::paintEvent(QPaintEvent*) {
     if (buffer_.size() != client.size()) buffer_ = QImage(client.size(), QImage::Format_RGB32);
     buffer_.fill(palette().color(QPalette::Window));
 
-    const double fraction = Fraction(position, minimum, maximum);
+    const double fraction = Fraction(value, minimum, maximum);
     const int fillEdge =
         std::clamp(client.left() + static_cast<int>(client.width() * fraction), client.left(), client.right() + 1);
     const QRect filledPart(QPoint(client.left(), client.top()), QPoint(fillEdge - 1, client.bottom()));
@@ -125,7 +122,7 @@ void CTextProgressCtrl::paintEvent(QPaintEvent*) {
         QPainter painter(&buffer_);
         painter.drawImage(filledPart.topLeft(), filled_, QRect(QPoint(0, 0), filledPart.size()));
         painter.drawImage(emptyPart.topLeft(), empty_, QRect(QPoint(fillEdge - client.left(), 0), emptyPart.size()));
-        const QString caption = ProgressCaption(position, minimum, maximum, text);
+        const QString caption = ProgressCaption(value, minimum, maximum, text);
         if (!caption.isEmpty()) {
             painter.setFont(font());
             painter.setClipRect(filledPart);

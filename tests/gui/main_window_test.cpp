@@ -1,24 +1,32 @@
-// Main window: start state and geometry, tab switching and its refusal while busy, Enter and Escape, exit button.
-#include "gui/velmora_dlg.h"
+// Main window: layout, tabs and their refusal while busy, Enter and Escape, exit button, the pages over a watch.
+#include "gui/main_window.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 #include <QWindow>
 
-namespace zomera::app {
+#include "core/sim/demo_content.h"
+#include "core/sim/sim_transport.h"
+#include "gui/course_data_page.h"
+#include "gui/firmware_page.h"
+#include "gui/information_page.h"
+#include "gui/play_data_page.h"
+#include "gui/swing_parameter_page.h"
+
+namespace zomera::gui {
 namespace {
 
 const char* const kPageNames[] = {"playDataPage", "courseDataPage", "firmwarePage", "informationPage",
                                   "swingParameterPage"};
 
-class VelmoraDlgTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         window_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
     }
-    void TearDown() override { g_busy.store(0); }
+    void TearDown() override { app::g_busy.store(0); }
 
     QWidget* Page(int tab) { return window_.findChild<QWidget*>(QString::fromLatin1(kPageNames[tab])); }
     // The index of the only visible page, or -1.
@@ -33,10 +41,10 @@ class VelmoraDlgTest : public ::testing::Test {
         QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(index).center());
     }
 
-    CVelmoraDlg window_{MakePlaceholderPages, nullptr};
+    MainWindow window_{nullptr};
 };
 
-TEST_F(VelmoraDlgTest, StartsOnThePlayDataPageWithTheControlsInPlace) {
+TEST_F(MainWindowTest, StartsOnThePlayDataPageWithTheControlsInPlace) {
     EXPECT_EQ(window_.windowTitle(), QStringLiteral("Korrin ZOMERA For TD-Lumoband BLE"));
     const QTabBar& bar = window_.Tabs().Bar();
     ASSERT_EQ(bar.count(), 4);
@@ -57,7 +65,7 @@ TEST_F(VelmoraDlgTest, StartsOnThePlayDataPageWithTheControlsInPlace) {
     EXPECT_EQ(window_.ExitButton().text(), QStringLiteral("終了"));
 }
 
-TEST_F(VelmoraDlgTest, PickingATabShowsItsPageAndHidesTheOthers) {
+TEST_F(MainWindowTest, PickingATabShowsItsPageAndHidesTheOthers) {
     ClickTab(2);
     EXPECT_EQ(ShownPage(), 2);
     ClickTab(3);
@@ -68,7 +76,7 @@ TEST_F(VelmoraDlgTest, PickingATabShowsItsPageAndHidesTheOthers) {
     EXPECT_EQ(ShownPage(), 4);
 }
 
-TEST_F(VelmoraDlgTest, BusyRefusesTabsAndClosingUntilLeft) {
+TEST_F(MainWindowTest, BusyRefusesTabsAndClosingUntilLeft) {
     window_.Host().EnterBusy();
     ClickTab(1);
     EXPECT_EQ(window_.Tabs().Bar().currentIndex(), 0);
@@ -85,16 +93,16 @@ TEST_F(VelmoraDlgTest, BusyRefusesTabsAndClosingUntilLeft) {
     EXPECT_EQ(ShownPage(), 1);
 }
 
-TEST_F(VelmoraDlgTest, BusyStateFromAWorkerReachesTheWindow) {
+TEST_F(MainWindowTest, BusyStateFromAWorkerReachesTheWindow) {
     window_.Host().StartWorker([this] { window_.Host().EnterBusy(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window_.ExitButton().isEnabled(); }));
-    EXPECT_EQ(g_busy.load(), 1);
+    EXPECT_EQ(app::g_busy.load(), 1);
     window_.Host().StartWorker([this] { window_.Host().LeaveBusy(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return window_.ExitButton().isEnabled(); }));
-    EXPECT_EQ(g_busy.load(), 0);
+    EXPECT_EQ(app::g_busy.load(), 0);
 }
 
-TEST_F(VelmoraDlgTest, EnterAndEscapeDoNothing) {
+TEST_F(MainWindowTest, EnterAndEscapeDoNothing) {
     for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
         SCOPED_TRACE(key);
         QTest::keyClick(&window_, static_cast<Qt::Key>(key));
@@ -105,11 +113,34 @@ TEST_F(VelmoraDlgTest, EnterAndEscapeDoNothing) {
     }
 }
 
-TEST_F(VelmoraDlgTest, ExitButtonClosesAtOnceWhenIdle) {
+TEST_F(MainWindowTest, ExitButtonClosesAtOnceWhenIdle) {
     QTest::mouseClick(&window_.ExitButton(), Qt::LeftButton);
     EXPECT_FALSE(window_.isVisible());
     EXPECT_EQ(window_.result(), QDialog::Rejected);
 }
 
+TEST(MainWindow, PagesFollowTheWatchTheMonitorConnects) {
+    MainWindow window(std::make_unique<sim::SimTransport>(sim::DemoContent(), sim::SimOptions{}));
+    const HostedPages& pages = window.Pages();
+    auto* playData = qobject_cast<PlayDataPage*>(pages.AtTab(0));
+    auto* firmware = qobject_cast<FirmwarePage*>(pages.AtTab(2));
+    ASSERT_NE(playData, nullptr);
+    EXPECT_NE(qobject_cast<CourseDataPage*>(pages.AtTab(1)), nullptr);
+    ASSERT_NE(firmware, nullptr);
+    EXPECT_NE(qobject_cast<InformationPage*>(pages.AtTab(3)), nullptr);
+    EXPECT_NE(qobject_cast<SwingParameterPage*>(pages.AtTab(4)), nullptr);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return playData->HoverImageId() == 138 && playData->IdleImageId() == 137; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return firmware->VersionLabel().text() == QStringLiteral("ファームウェアバージョン 1.05.007"); }));
+}
+
+TEST(MainWindow, WithoutALinkOnlyTheInformationPageIsReal) {
+    MainWindow window(nullptr);
+    EXPECT_NE(qobject_cast<InformationPage*>(window.Pages().AtTab(3)), nullptr);
+    EXPECT_EQ(qobject_cast<PlayDataPage*>(window.Pages().AtTab(0)), nullptr);
+    EXPECT_EQ(window.Pages().AtTab(3)->parentWidget(), &window.Tabs());
+}
+
 }  // namespace
-}  // namespace zomera::app
+}  // namespace zomera::gui

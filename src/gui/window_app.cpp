@@ -1,27 +1,26 @@
-// Start-up order: the options (so --help and --version answer without a display or a lock), the instance lock
-// before anything is shown, the watch's transport (whose failure needs no display either), then the application,
-// fonts and the main window.
-#include "gui/velmora_app.h"
+// Window start-up: options, instance lock and transport before the application, fonts and the main window.
+#include "gui/window_app.h"
 
 #include <iostream>
 
 #include <QApplication>
 
-#include "gui/page_font.h"
 #include "core/device/permission_notice_transport.h"
+#include "gui/controls/font_substitutes.h"
+#include "gui/main_window.h"
 #include "gui/single_instance.h"
-#include "gui/velmora_dlg.h"
 #include "gui/window_options.h"
-#include "gui/controls/gdi_font.h"
 
-namespace zomera::app {
+namespace zomera::gui {
 
 namespace {
 // The dialog font "MS Shell Dlg" 10 point: 13 pixels on a 96-dpi screen.
 constexpr int kDialogFontPixels = 13;
 }  // namespace
 
-int CVelmoraApp::Run(int argc, char** argv) {
+int RunWindowApp(int argc, char** argv) {
+    // The options first, so --help and --version answer without a display or a lock; the instance lock before
+    // anything is shown; the transport, whose failure needs no display either.
     const auto options = ParseWindowOptions(argc, argv);
     if (const int* status = std::get_if<int>(&options)) return *status;
 
@@ -34,7 +33,7 @@ int CVelmoraApp::Run(int argc, char** argv) {
         return 1;
     }
     // The window shows nothing while no watch connects; a watch the user may not open is named on stderr once.
-    auto noticing = std::make_unique<PermissionNoticeTransport>(
+    auto noticing = std::make_unique<app::PermissionNoticeTransport>(
         std::move(*transport), [](const std::string& line) { std::cerr << "zomera: " << line << '\n'; });
 
     QApplication application(argc, argv);
@@ -43,13 +42,9 @@ int CVelmoraApp::Run(int argc, char** argv) {
     dialogFont.setPixelSize(kDialogFontPixels);
     QApplication::setFont(dialogFont);
 
-    {
-        CVelmoraDlg window(makePages_, std::move(noticing));
-        window.exec();
-    }
-    // The page font's glyph caches belong to the application object, which goes first.
-    g_pageFont = QFont();
+    MainWindow window(std::move(noticing));
+    window.exec();
     return 0;
 }
 
-}  // namespace zomera::app
+}  // namespace zomera::gui

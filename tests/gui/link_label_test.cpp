@@ -1,5 +1,5 @@
-// Hyperlink label: text and target defaults, colours by state, fit to text, and the failure message.
-#include "gui/controls/hyper_link.h"
+// Link label: text and target defaults, colours by state, fit to text, and the warning when nothing opens it.
+#include "gui/controls/link_label.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <QCursor>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
+#include "gui/when_modal.h"
 #include "gui_support.h"
 
 namespace zomera::controls {
@@ -33,46 +33,46 @@ const DefaultRow kDefaultRows[] = {
     {"both given stay apart", "Korrin", "https://c.example/", "Korrin", "https://c.example/"},
 };
 
-TEST(CHyperLink, TextAndTargetFillEachOther) {
+TEST(LinkLabel, TextAndTargetFillEachOther) {
     for (const auto& row : kDefaultRows) {
         SCOPED_TRACE(row.name);
-        CHyperLink link(QString::fromUtf8(row.text), nullptr, QString::fromUtf8(row.target));
+        LinkLabel link(QString::fromUtf8(row.text), nullptr, QString::fromUtf8(row.target));
         EXPECT_EQ(link.text(), QString::fromUtf8(row.shownText));
         EXPECT_EQ(link.Target(), QString::fromUtf8(row.usedTarget));
         EXPECT_EQ(link.toolTip(), QString::fromUtf8(row.usedTarget));
     }
 }
 
-class HyperLinkTest : public ::testing::Test {
+class LinkLabelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         parent_.resize(400, 100);
-        link_ = new CHyperLink(kAddress, &parent_);
+        link_ = new LinkLabel(kAddress, &parent_);
         link_->SetFitToText(false);
         link_->setGeometry(10, 10, 300, 60);
         link_->SetFitToText(true);
         QCursor::setPos(2000, 2000);  // away from the label, wherever an earlier test left the pointer
         parent_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent_));
-        ASSERT_EQ(link_->TextColour(), QColor::fromRgb(CHyperLink::kLinkColour));
+        ASSERT_EQ(link_->TextColour(), QColor::fromRgb(LinkLabel::kLinkColour));
     }
     QWidget parent_;
-    CHyperLink* link_ = nullptr;
+    LinkLabel* link_ = nullptr;
 };
 
-TEST_F(HyperLinkTest, FitsItsUnderlinedTextExactly) {
+TEST_F(LinkLabelTest, FitsItsUnderlinedTextExactly) {
     EXPECT_LT(link_->width(), 300);
     EXPECT_LT(link_->height(), 60);
     EXPECT_EQ(link_->pos(), QPoint(10, 10));
     // The underline runs under the whole text, so it reaches the label's first column and, its end being
     // fractional, one of the last two.
     const QImage picture = Picture(*link_);
-    const QColor linkColour = QColor::fromRgb(CHyperLink::kLinkColour);
+    const QColor linkColour = QColor::fromRgb(LinkLabel::kLinkColour);
     EXPECT_TRUE(HasColour(picture, QRect(0, 0, 1, picture.height()), linkColour));
     EXPECT_TRUE(HasColour(picture, QRect(picture.width() - 2, 0, 2, picture.height()), linkColour));
 }
 
-TEST_F(HyperLinkTest, RightAlignedLabelKeepsItsRightEdge) {
+TEST_F(LinkLabelTest, RightAlignedLabelKeepsItsRightEdge) {
     link_->SetFitToText(false);
     link_->setGeometry(10, 10, 300, 60);
     link_->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -81,11 +81,11 @@ TEST_F(HyperLinkTest, RightAlignedLabelKeepsItsRightEdge) {
     EXPECT_LT(link_->width(), 300);
 }
 
-TEST_F(HyperLinkTest, VisitedAfterASuccessfulOpenAndHoverColourWins) {
+TEST_F(LinkLabelTest, VisitedAfterASuccessfulOpenAndHoverColourWins) {
     QString opened;
     link_->SetOpener([&opened](const QString& address) {
         opened = address;
-        return 33;
+        return true;
     });
     QTest::mouseClick(link_, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(opened, kAddress);
@@ -101,30 +101,25 @@ TEST_F(HyperLinkTest, VisitedAfterASuccessfulOpenAndHoverColourWins) {
     EXPECT_TRUE(HasColour(picture, picture.rect(), link_->palette().color(QPalette::Highlight)));
 }
 
-TEST_F(HyperLinkTest, FailureShowsTheReasonAndStaysUnvisited) {
-    link_->SetOpener([](const QString&) { return 32; });
+TEST_F(LinkLabelTest, FailureShowsTheReasonAndStaysUnvisited) {
+    link_->SetOpener([](const QString&) { return false; });
+    bool shown = false;
     QString text, caption;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+    test::WhenModal<QMessageBox>(parent_, [&](QMessageBox* box) {
+        shown = true;
         text = box->text();
         caption = box->windowTitle();
         icon = box->icon();
         box->accept();
     });
     QTest::mouseClick(link_, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(text, QStringLiteral("Unable to open hyperlink:\n\nThe specified dynamic-link library was not found."));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(text, QStringLiteral("Unable to open hyperlink:\n\nThere is no application associated\nwith the given "
+                                   "filename extension."));
     EXPECT_EQ(caption, QApplication::applicationName());
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_FALSE(link_->IsVisited());
-}
-
-TEST(HyperlinkFailureText, NamesEachReasonAndNumbersUnknownOnes) {
-    EXPECT_EQ(HyperlinkFailureText(31),
-              QStringLiteral("There is no application associated\nwith the given filename extension."));
-    EXPECT_EQ(HyperlinkFailureText(26), QStringLiteral("A sharing violation occurred. "));
-    EXPECT_EQ(HyperlinkFailureText(7), QStringLiteral("Unknown Error (7) occurred."));
 }
 
 }  // namespace

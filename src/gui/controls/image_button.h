@@ -1,0 +1,61 @@
+// ImageButton: the pages' flat picture button, with a hover image, an idle image and a see-through colour.
+#pragma once
+
+#include <array>
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QImage>
+
+namespace zomera::controls {
+
+// Shows its hover image while the pointer is over it or it is pressed, its idle image otherwise (the hover image
+// when there is no idle image). Pixels of exactly an image's transparent colour show the button's face.
+class ImageButton : public QAbstractButton {
+    Q_OBJECT
+  public:
+    // The face colour while the pointer is over the button or it is pressed, while it has the focus, otherwise.
+    enum class FaceState { Hovered, Focused, Idle };
+
+    explicit ImageButton(QWidget* parent = nullptr);
+
+    // False when `hover` is empty or an image cannot be made see-through: the button then holds no images and
+    // draws its face only.
+    bool SetImages(const QImage& hover, QRgb hoverTransparent, const QImage& idle = {}, QRgb idleTransparent = 0);
+    // The same with bitmap resources; idleId 0 means no idle image.
+    bool SetImagesById(int hoverId, QRgb hoverTransparent, int idleId = 0, QRgb idleTransparent = 0);
+
+    // Flat: no raised frame, and the face follows the pointer.
+    void SetFlat(bool flat);
+    // Whether a flat button draws a thin frame while hovered or pressed.
+    void SetBorderDrawn(bool drawn);
+    void SetFaceColour(FaceState state, const QColor& colour);
+
+    bool IsPointerOver() const { return pointerOver_; }
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    // The image with its pixels of exactly the transparent colour made see-through, so the face shows there.
+    static QImage Mask(const QImage& image, QRgb transparent);
+    void PaintFace(QPainter& painter, const QRect& rect);
+    void PaintFrame(QPainter& painter, const QRect& rect);
+    QPoint PlaceImage(const QSize& image, const QRect& rect) const;
+    void ClearHover();
+
+    bool flat_ = true;
+    bool borderDrawn_ = true;
+    bool pointerOver_ = false;
+    std::array<QColor, 3> faceColours_;  // by FaceState
+    QImage hover_;                       // masked once per SetImages
+    QImage idle_;
+};
+
+}  // namespace zomera::controls

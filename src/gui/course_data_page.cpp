@@ -9,12 +9,12 @@ const QString kDescription = QStringLiteral(
     "書き込み中はUSBケーブルを抜かないでください。\n データが破損する恐れがあります。");
 }  // namespace
 
-CourseDataPage::CourseDataPage(app::PageContext context, QWidget* parent)
-    : ImageButtonViewPage(parent, kDescription, kTimerId), operation_(context, *this) {
+CourseDataPage::CourseDataPage(pages::PageContext context, QWidget* parent)
+    : ImageButtonViewPage(parent, kDescription, kTimerId), presenter_(context, *this) {
     setObjectName(QStringLiteral("courseDataPage"));
-    operation_.SetUp();
-    connect(&Button(), &QAbstractButton::clicked, this, [this] { operation_.OnClick(); });
-    connect(&Timer(), &QTimer::timeout, this, [this] { operation_.OnTimer(); });
+    presenter_.SetUp();
+    connect(&Button(), &QAbstractButton::clicked, this, [this] { presenter_.OnClick(); });
+    connect(&Timer(), &QTimer::timeout, this, [this] { presenter_.OnTimer(); });
     StartTimer();
 }
 

@@ -2,24 +2,24 @@
 #pragma once
 
 #include "gui/image_button_page.h"
-#include "pages/course_update_operation.h"
+#include "pages/course_data_page_presenter.h"
 #include "pages/page_context.h"
 
 namespace zomera::gui {
 
-// The big button and its description; a thin view over CourseUpdateOperation.
-class CourseDataPage : public ImageButtonViewPage<app::ImageButtonView> {
+// The big button and its description; a thin view over CourseDataPagePresenter.
+class CourseDataPage : public ImageButtonViewPage<pages::ImageButtonView> {
     Q_OBJECT
   public:
     static constexpr int kTimerId = 1125;
 
     // Window thread. The operation keeps `context`'s link, flag and host, which must outlive the page's worker.
-    CourseDataPage(app::PageContext context, QWidget* parent = nullptr);
+    CourseDataPage(pages::PageContext context, QWidget* parent = nullptr);
 
-    course::CourseUpdateOperation& Operation() { return operation_; }
+    pages::CourseDataPagePresenter& Presenter() { return presenter_; }
 
   private:
-    course::CourseUpdateOperation operation_;
+    pages::CourseDataPagePresenter presenter_;
 };
 
 }  // namespace zomera::gui

@@ -16,15 +16,15 @@ constexpr QRect kVersionRect{12, 23, 468, 18};
 
 }  // namespace
 
-FirmwarePage::FirmwarePage(app::PageContext context, QWidget* parent)
-    : ImageButtonViewPage(parent, kDescription, kTimerId), version_(new QLabel(this)), operation_(context, *this) {
+FirmwarePage::FirmwarePage(pages::PageContext context, QWidget* parent)
+    : ImageButtonViewPage(parent, kDescription, kTimerId), version_(new QLabel(this)), presenter_(context, *this) {
     setObjectName(QStringLiteral("firmwarePage"));
     version_->setObjectName(QStringLiteral("versionText"));
     version_->setFont(PageFont());
     version_->setGeometry(kVersionRect);
-    operation_.SetUp();
-    connect(&Button(), &QAbstractButton::clicked, this, [this] { operation_.OnClick(); });
-    connect(&Timer(), &QTimer::timeout, this, [this] { operation_.OnTimer(); });
+    presenter_.SetUp();
+    connect(&Button(), &QAbstractButton::clicked, this, [this] { presenter_.OnClick(); });
+    connect(&Timer(), &QTimer::timeout, this, [this] { presenter_.OnTimer(); });
     StartTimer();
 }
 

@@ -48,7 +48,7 @@ class ImageButtonPage : public QWidget {
     int idleImageId_ = 0;
 };
 
-// An ImageButtonPage that is its operation's `View` (an app::ImageButtonView): the operation's button changes go
+// An ImageButtonPage that is its operation's `View` (an pages::ImageButtonView): the operation's button changes go
 // through the page's thread-safe setters.
 template <class View>
 class ImageButtonViewPage : public ImageButtonPage, public View {

@@ -46,10 +46,10 @@ QRect ToPixels(const QRect& units) {
 
 }  // namespace
 
-LogPage::LogPage(LogKind kind, app::PageContext context, QWidget* parent)
+LogPage::LogPage(LogKind kind, pages::PageContext context, QWidget* parent)
     : QWidget(parent),
       list_(new QListWidget(this)),
-      operation_(context, *this, kind == LogKind::Gps ? pages::GpsLogPageConfig() : pages::GSensorLogPageConfig()) {
+      presenter_(context, *this, kind == LogKind::Gps ? pages::GpsLogPageConfig() : pages::GSensorLogPageConfig()) {
     const bool gps = kind == LogKind::Gps;
     setObjectName(gps ? QStringLiteral("gpsLogPage") : QStringLiteral("gsensorLogPage"));
     const LogLayout& layout = gps ? kGpsLayout : kGSensorLayout;
@@ -74,14 +74,14 @@ LogPage::LogPage(LogKind kind, app::PageContext context, QWidget* parent)
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setSortingEnabled(false);  // entries go in at their directory position
 
-    connect(&Button(LogButton::GetList), &QAbstractButton::clicked, this, [this] { operation_.OnGetList(); });
-    connect(&Button(LogButton::SaveSelected), &QAbstractButton::clicked, this, [this] { operation_.OnSaveSelected(); });
-    connect(&Button(LogButton::ClearLog), &QAbstractButton::clicked, this, [this] { operation_.OnClearLog(); });
-    connect(list_, &QListWidget::itemSelectionChanged, this, [this] { operation_.OnSelectionChanged(); });
+    connect(&Button(LogButton::GetList), &QAbstractButton::clicked, this, [this] { presenter_.OnGetList(); });
+    connect(&Button(LogButton::SaveSelected), &QAbstractButton::clicked, this, [this] { presenter_.OnSaveSelected(); });
+    connect(&Button(LogButton::ClearLog), &QAbstractButton::clicked, this, [this] { presenter_.OnClearLog(); });
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] { presenter_.OnSelectionChanged(); });
     timer_.setObjectName(QStringLiteral("timer%1").arg(gps ? kGpsTimerId : kGSensorTimerId));
     timer_.setInterval(1000);
-    connect(&timer_, &QTimer::timeout, this, [this] { operation_.OnTimer(); });
-    operation_.SetUp();
+    connect(&timer_, &QTimer::timeout, this, [this] { presenter_.OnTimer(); });
+    presenter_.SetUp();
     timer_.start();
 }
 

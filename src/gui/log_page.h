@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "gui/controls/image_button.h"
-#include "pages/log_page_operation.h"
+#include "pages/log_page_presenter.h"
 #include "pages/page_context.h"
 
 namespace zomera::gui {
@@ -16,7 +16,7 @@ namespace zomera::gui {
 enum class LogKind { Gps, GSensor };
 
 // The log list, the Get List, Save Selected and Clear Log buttons and the one-second timer; a thin view over
-// LogPageOperation.
+// LogPagePresenter.
 class LogPage : public QWidget, public pages::LogPageView {
     Q_OBJECT
   public:
@@ -24,14 +24,14 @@ class LogPage : public QWidget, public pages::LogPageView {
     static constexpr int kGSensorTimerId = 1127;
 
     // Window thread. The operation keeps `context`'s link, flag and host, which must outlive the page's worker.
-    LogPage(LogKind kind, app::PageContext context, QWidget* parent = nullptr);
+    LogPage(LogKind kind, pages::PageContext context, QWidget* parent = nullptr);
 
     QListWidget& List() { return *list_; }
     controls::ImageButton& Button(pages::LogButton button) { return *buttons_[static_cast<std::size_t>(button)]; }
     // The bitmap id a button shows; 0 while blank. Window thread.
     int ButtonImageId(pages::LogButton button) const { return imageIds_[static_cast<std::size_t>(button)]; }
     QTimer& Timer() { return timer_; }
-    pages::LogPageOperation& Operation() { return operation_; }
+    pages::LogPagePresenter& Presenter() { return presenter_; }
 
     void ClearList() override;
     void InsertListEntry(int position, const std::string& text) override;
@@ -44,7 +44,7 @@ class LogPage : public QWidget, public pages::LogPageView {
     std::array<controls::ImageButton*, 3> buttons_{};
     std::array<int, 3> imageIds_{};
     QTimer timer_;
-    pages::LogPageOperation operation_;
+    pages::LogPagePresenter presenter_;
 };
 
 }  // namespace zomera::gui

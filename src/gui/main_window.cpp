@@ -30,8 +30,8 @@ constexpr QRect kExitRect{573, 271, 135, 23};
 
 // The pages over `link` and g_connected, made as children of `tabStrip` in the order firmware, course data,
 // information, play data, swing parameter. The GPS and G-sensor log pages are not made: no tab offers them.
-HostedPages MakeDevicePages(QWidget& tabStrip, app::PageHost& host, device::DeviceLink& link) {
-    const app::PageContext context{link, device::g_connected, host};
+HostedPages MakeDevicePages(QWidget& tabStrip, pages::PageHost& host, device::DeviceLink& link) {
+    const pages::PageContext context{link, device::g_connected, host};
     HostedPages pages;
     pages.firmware = new FirmwarePage(context, &tabStrip);
     pages.courseData = new CourseDataPage(context, &tabStrip);
@@ -105,7 +105,7 @@ MainWindow::MainWindow(std::unique_ptr<device::HidTransport> transport, QWidget*
     connect(&tabStrip_->Bar(), &QTabBar::currentChanged, this, &MainWindow::ShowPage);
 
     device::g_connected.store(0);
-    app::g_busy.store(0);
+    g_busy.store(0);
     if (service_) service_->Start();
 }
 
@@ -134,12 +134,12 @@ void MainWindow::ShowBusy(bool busy) {
 }
 
 void MainWindow::reject() {
-    if (app::g_busy.load()) return;
+    if (g_busy.load()) return;
     QDialog::reject();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (app::g_busy.load()) {
+    if (g_busy.load()) {
         event->ignore();
         return;
     }

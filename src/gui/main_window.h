@@ -32,7 +32,7 @@ class MainWindow : public QDialog {
     // Shows the page of tab `index` (4: the swing parameter page) and hides the others; other indexes do nothing.
     void ShowPage(int index);
 
-    app::PageHost& Host() { return *host_; }
+    pages::PageHost& Host() { return *host_; }
     TabStrip& Tabs() { return *tabStrip_; }
     controls::TextProgressBar& ProgressBar() { return *progress_; }
     QPushButton& ExitButton() { return *exitButton_; }

@@ -14,19 +14,19 @@ constexpr QRect kTestBinRect{26, 11, 122, 23};
 
 }  // namespace
 
-PlayDataPage::PlayDataPage(app::PageContext context, QWidget* parent)
+PlayDataPage::PlayDataPage(pages::PageContext context, QWidget* parent)
     : ImageButtonViewPage(parent, kDescription, kTimerId),
       testBin_(new QPushButton(kTestBinText, this)),
-      operation_(context, *this) {
+      presenter_(context, *this) {
     setObjectName(QStringLiteral("playDataPage"));
     testBin_->setObjectName(QStringLiteral("testBinButton"));
     testBin_->setGeometry(kTestBinRect);
     testBin_->setAutoDefault(false);
     testBin_->hide();  // a developer's button: never shown
-    operation_.SetUp();
-    connect(&Button(), &QAbstractButton::clicked, this, [this] { operation_.OnImportClicked(); });
-    connect(testBin_, &QPushButton::clicked, this, [this] { operation_.OnTestBinClicked(); });
-    connect(&Timer(), &QTimer::timeout, this, [this] { operation_.OnTimer(); });
+    presenter_.SetUp();
+    connect(&Button(), &QAbstractButton::clicked, this, [this] { presenter_.OnImportClicked(); });
+    connect(testBin_, &QPushButton::clicked, this, [this] { presenter_.OnTestBinClicked(); });
+    connect(&Timer(), &QTimer::timeout, this, [this] { presenter_.OnTimer(); });
     StartTimer();
 }
 

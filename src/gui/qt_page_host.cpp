@@ -10,9 +10,9 @@
 
 namespace zomera::gui {
 
-using app::FileFilter;
-using app::MessageAnswer;
-using app::MessageStyle;
+using pages::FileFilter;
+using pages::MessageAnswer;
+using pages::MessageStyle;
 
 namespace {
 
@@ -114,13 +114,13 @@ void QtPageHost::SetProgressText(const std::string& text) {
 
 void QtPageHost::EnterBusy() {
     // The flag first, so a tab click already queued on the window thread is refused.
-    app::g_busy.store(1);
+    g_busy.store(1);
     Post([this] { showBusy_(true); });
 }
 
 void QtPageHost::LeaveBusy() {
     Post([this] { showBusy_(false); });
-    app::g_busy.store(0);
+    g_busy.store(0);
 }
 
 MessageAnswer QtPageHost::ShowMessage(const std::string& text, const std::string& caption, MessageStyle style) {

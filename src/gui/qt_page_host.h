@@ -15,7 +15,11 @@
 
 namespace zomera::gui {
 
-class QtPageHost : public app::PageHost {
+// 1 while a page operation runs: tabs cannot be switched and the window cannot be closed. Set by the window's
+// PageHost; the pages read it through PageHost::IsBusy, the main window and its tab strip directly.
+inline std::atomic<int> g_busy{0};
+
+class QtPageHost : public pages::PageHost {
   public:
     // Made on the window thread. `showBusy` greys or restores the exit button and the window's Close command.
     QtPageHost(QWidget& window, controls::TextProgressBar& progress, std::function<void(bool busy)> showBusy);
@@ -28,10 +32,12 @@ class QtPageHost : public app::PageHost {
     void SetProgressText(const std::string& text) override;
     void EnterBusy() override;
     void LeaveBusy() override;
-    app::MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
-                                   app::MessageStyle style) override;
-    std::optional<std::string> OpenFile(const std::string& title, const std::vector<app::FileFilter>& filters) override;
-    std::optional<std::string> SaveFile(const std::string& title, const std::vector<app::FileFilter>& filters,
+    bool IsBusy() const override { return g_busy.load() != 0; }
+    pages::MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
+                                     pages::MessageStyle style) override;
+    std::optional<std::string> OpenFile(const std::string& title,
+                                        const std::vector<pages::FileFilter>& filters) override;
+    std::optional<std::string> SaveFile(const std::string& title, const std::vector<pages::FileFilter>& filters,
                                         const std::string& proposedName) override;
     int ChosenSaveFilter() const override { return chosenSaveFilter_.load(); }
     std::optional<std::string> ChooseFolder(const std::string& title) override;
@@ -45,7 +51,7 @@ class QtPageHost : public app::PageHost {
     // Runs `call` on the window thread without waiting (at once when already there).
     void Post(std::function<void()> call);
 
-    std::optional<std::string> RunFileDialog(const std::string& title, const std::vector<app::FileFilter>& filters,
+    std::optional<std::string> RunFileDialog(const std::string& title, const std::vector<pages::FileFilter>& filters,
                                              const std::string* proposedName);
 
     QWidget& window_;

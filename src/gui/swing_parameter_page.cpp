@@ -12,12 +12,12 @@ constexpr QRect kSetParamRect{20, 120, 75, 23};
 constexpr QRect kTextRect{110, 3, 479, 200};
 }  // namespace
 
-SwingParameterPage::SwingParameterPage(app::PageContext context, QWidget* parent)
+SwingParameterPage::SwingParameterPage(pages::PageContext context, QWidget* parent)
     : QWidget(parent),
       getParam_(new QPushButton(QStringLiteral("Get Param"), this)),
       setParam_(new QPushButton(QStringLiteral("Set Param"), this)),
       text_(new QLabel(this)),
-      operation_(context, *this) {
+      presenter_(context, *this) {
     setObjectName(QStringLiteral("swingParameterPage"));
     getParam_->setObjectName(QStringLiteral("getParamButton"));
     getParam_->setGeometry(kGetParamRect);
@@ -28,8 +28,8 @@ SwingParameterPage::SwingParameterPage(app::PageContext context, QWidget* parent
     text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text_->setTextFormat(Qt::PlainText);
     text_->setGeometry(kTextRect);
-    connect(getParam_, &QPushButton::clicked, this, [this] { operation_.OnGetParam(); });
-    connect(setParam_, &QPushButton::clicked, this, [this] { operation_.OnSetParam(); });
+    connect(getParam_, &QPushButton::clicked, this, [this] { presenter_.OnGetParam(); });
+    connect(setParam_, &QPushButton::clicked, this, [this] { presenter_.OnSetParam(); });
 }
 
 void SwingParameterPage::SetParameterText(const std::string& text) {

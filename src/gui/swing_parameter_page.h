@@ -6,16 +6,16 @@
 #include <QWidget>
 
 #include "pages/page_context.h"
-#include "pages/swing_parameter_operation.h"
+#include "pages/swing_parameter_page_presenter.h"
 
 namespace zomera::gui {
 
-// Two plain buttons and the bordered parameter text; a thin view over SwingParameterOperation.
+// Two plain buttons and the bordered parameter text; a thin view over SwingParameterPagePresenter.
 class SwingParameterPage : public QWidget, public pages::SwingParameterView {
     Q_OBJECT
   public:
     // Window thread. The operation keeps `context`'s link, flag and host.
-    SwingParameterPage(app::PageContext context, QWidget* parent = nullptr);
+    SwingParameterPage(pages::PageContext context, QWidget* parent = nullptr);
 
     QPushButton& GetParamButton() { return *getParam_; }
     QPushButton& SetParamButton() { return *setParam_; }
@@ -27,7 +27,7 @@ class SwingParameterPage : public QWidget, public pages::SwingParameterView {
     QPushButton* getParam_;
     QPushButton* setParam_;
     QLabel* text_;
-    pages::SwingParameterOperation operation_;
+    pages::SwingParameterPagePresenter presenter_;
 };
 
 }  // namespace zomera::gui

@@ -5,7 +5,7 @@
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 
-#include "pages/page_host.h"
+#include "gui/qt_page_host.h"
 
 namespace zomera::gui {
 
@@ -20,7 +20,7 @@ bool BusyTabBar::event(QEvent* event) {
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
         case QEvent::Wheel:
-            if (app::g_busy.load()) {
+            if (g_busy.load()) {
                 event->accept();
                 return true;
             }

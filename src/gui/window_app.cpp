@@ -33,7 +33,7 @@ int RunWindowApp(int argc, char** argv) {
         return 1;
     }
     // The window shows nothing while no watch connects; a watch the user may not open is named on stderr once.
-    auto noticing = std::make_unique<app::PermissionNoticeTransport>(
+    auto noticing = std::make_unique<device::PermissionNoticeTransport>(
         std::move(*transport), [](const std::string& line) { std::cerr << "zomera: " << line << '\n'; });
 
     QApplication application(argc, argv);

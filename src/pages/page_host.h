@@ -12,9 +12,6 @@
 
 namespace zomera::pages {
 
-// 1 while a page operation runs: tabs cannot be switched and the window cannot be closed.
-inline std::atomic<int> g_busy{0};
-
 // Message box styles, by their Windows values: buttons and icon.
 enum class MessageStyle : unsigned {
     Plain = 0,           // OK, no icon
@@ -42,8 +39,8 @@ class PageHost {
     virtual void SetProgress(int position) = 0;
     virtual void SetProgressText(const std::string& text) = 0;
 
-    // Busy state. Enter: g_busy = 1, the window's Close entry greyed, the exit button disabled. Leave: the exit
-    // button and the Close entry enabled, g_busy = 0.
+    // Busy state. Enter: tabs cannot be switched, the window's Close entry greyed, the exit button disabled.
+    // Leave: the exit button and the Close entry enabled, tabs free again.
     virtual void EnterBusy() = 0;
     virtual void LeaveBusy() = 0;
     // Whether a page operation holds the busy state now.

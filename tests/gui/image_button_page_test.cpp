@@ -12,7 +12,7 @@
 namespace zomera::gui {
 namespace {
 
-using MakePage = ImageButtonPage* (*)(app::PageContext context, QWidget* parent);
+using MakePage = ImageButtonPage* (*)(pages::PageContext context, QWidget* parent);
 
 struct PageRow {
     const char* name;
@@ -24,11 +24,11 @@ struct PageRow {
 };
 
 const PageRow kPages[] = {
-    {"firmware", [](app::PageContext c, QWidget* p) -> ImageButtonPage* { return new FirmwarePage(c, p); }, 141, 140,
+    {"firmware", [](pages::PageContext c, QWidget* p) -> ImageButtonPage* { return new FirmwarePage(c, p); }, 141, 140,
      148, 153, 149, 142},
-    {"course data", [](app::PageContext c, QWidget* p) -> ImageButtonPage* { return new CourseDataPage(c, p); }, 141,
+    {"course data", [](pages::PageContext c, QWidget* p) -> ImageButtonPage* { return new CourseDataPage(c, p); }, 141,
      140, 148, 153, 149, 142},
-    {"play data", [](app::PageContext c, QWidget* p) -> ImageButtonPage* { return new PlayDataPage(c, p); }, 138, 137,
+    {"play data", [](pages::PageContext c, QWidget* p) -> ImageButtonPage* { return new PlayDataPage(c, p); }, 138, 137,
      151, 150, 152, 139},
 };
 
@@ -101,7 +101,7 @@ TEST_F(ImageButtonPageTest, CancelledDialogRestoresThePairAndLeavesTheBarEmpty) 
         EXPECT_TRUE(page->Button().isEnabled());
         EXPECT_EQ(progress_.Value(), 0);
         EXPECT_EQ(progress_.Text(), QString());
-        EXPECT_EQ(app::g_busy.load(), 0);
+        EXPECT_EQ(g_busy.load(), 0);
         delete page;
     }
 }

@@ -72,13 +72,12 @@ TEST_F(LogPageTest, ListedLogIsSavedIntoTheChosenFolder) {
             QMetaObject::invokeMethod(dialog, "accept");
         });
         page->Button(pages::LogButton::SaveSelected).click();
-        ASSERT_TRUE(WaitFor([&] { return page->Operation().SavedFile().has_value(); }));
-        const auto saved = *page->Operation().SavedFile();
+        ASSERT_TRUE(WaitFor([&] { return page->Presenter().SavedFile().has_value(); }));
+        const auto saved = *page->Presenter().SavedFile();
         EXPECT_EQ(saved.parent_path(), folder.path());
         EXPECT_TRUE(saved.filename().string().starts_with(row.filePrefix));
         EXPECT_TRUE(std::filesystem::exists(saved));
-        EXPECT_TRUE(
-            WaitFor([&] { return page->Button(pages::LogButton::GetList).isEnabled() && app::g_busy.load() == 0; }));
+        EXPECT_TRUE(WaitFor([&] { return page->Button(pages::LogButton::GetList).isEnabled() && g_busy.load() == 0; }));
         delete page;
     }
 }

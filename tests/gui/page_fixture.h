@@ -26,9 +26,9 @@ class PageFixture : public ::testing::Test {
     static constexpr int kTickLimitMs = 2500;
 
     PageFixture() { EXPECT_TRUE(sim_.link.Connect().ok()); }
-    ~PageFixture() override { app::g_busy.store(0); }
+    ~PageFixture() override { gui::g_busy.store(0); }
 
-    app::PageContext Context() { return {sim_.link, connected_, host_}; }
+    pages::PageContext Context() { return {sim_.link, connected_, host_}; }
 
     // Answers the next file dialog with `path`, after `check` has looked at the dialog.
     void AnswerFileDialog(const QString& path, std::function<void(QFileDialog*)> check = {}) {
@@ -41,7 +41,7 @@ class PageFixture : public ::testing::Test {
 
     // Waits until a run has shown its completion text and the host has left the busy state.
     bool WaitForDone() {
-        return WaitFor([&] { return progress_.Text() == QStringLiteral("完了しました。") && app::g_busy.load() == 0; });
+        return WaitFor([&] { return progress_.Text() == QStringLiteral("完了しました。") && gui::g_busy.load() == 0; });
     }
 
     bool WaitFor(const std::function<bool()>& condition, int limitMs = 10000) {

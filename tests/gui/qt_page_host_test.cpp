@@ -19,8 +19,8 @@
 namespace zomera::gui {
 namespace {
 
-using app::MessageAnswer;
-using app::MessageStyle;
+using pages::MessageAnswer;
+using pages::MessageStyle;
 
 class QtPageHostTest : public ::testing::Test {
   protected:

@@ -1,7 +1,7 @@
 // The monitor retries every second; only the first refusal is reported, so the line does not repeat.
 #include "core/device/permission_notice_transport.h"
 
-namespace zomera::app {
+namespace zomera::device {
 
 Result<std::unique_ptr<device::HidDevice>> PermissionNoticeTransport::Open(const std::string& path) {
     auto opened = inner_->Open(path);
@@ -10,4 +10,4 @@ Result<std::unique_ptr<device::HidDevice>> PermissionNoticeTransport::Open(const
     return opened;
 }
 
-}  // namespace zomera::app
+}  // namespace zomera::device

@@ -9,7 +9,7 @@
 
 #include "core/device/hid_transport.h"
 
-namespace zomera::app {
+namespace zomera::device {
 
 class PermissionNoticeTransport : public device::HidTransport {
   public:
@@ -34,4 +34,4 @@ class PermissionNoticeTransport : public device::HidTransport {
     std::atomic<bool> noticed_{false};
 };
 
-}  // namespace zomera::app
+}  // namespace zomera::device

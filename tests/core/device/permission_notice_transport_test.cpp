@@ -6,7 +6,7 @@
 #include "support/scripted_transport.h"
 #include "support/wait_until.h"
 
-namespace zomera::app {
+namespace zomera::device {
 namespace {
 
 using namespace std::chrono_literals;
@@ -48,4 +48,4 @@ TEST(PermissionNoticeTransport, OpensThatSucceedOrFailForAnotherReasonPassThroug
 }
 
 }  // namespace
-}  // namespace zomera::app
+}  // namespace zomera::device

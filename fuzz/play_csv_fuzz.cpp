@@ -8,19 +8,6 @@
 #include "core/common/csv_output.h"
 #include "core/playdata/play_csv_writer.h"
 
-namespace {
-
-// Counts the bytes it is given and keeps none of them.
-class DiscardOutput final : public zomera::CsvOutput {
-    bool WriteBytes(std::string_view bytes) override {
-        written_ += bytes.size();
-        return true;
-    }
-    std::size_t written_ = 0;
-};
-
-}  // namespace
-
 // Input: byte count S (4 bytes), model index (1), split point (2), then the play bytes and the swing bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> input(data, size);
@@ -32,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto play = rest.first(std::min(split, rest.size()));
     const auto swings = rest.subspan(play.size());
 
-    DiscardOutput output;
+    zomera::DiscardingCsvOutput output;
     auto writer = zomera::playdata::PlayCsvWriter::Create(output, modelIndex);
     if (!writer) return 0;
     writer->WriteByteOrderMark();

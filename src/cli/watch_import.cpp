@@ -20,14 +20,9 @@ constexpr const char* kNoPlayDataNote = "the watch holds no play data: no file w
 // Names the output in the reasons of a run whose converted file is not kept.
 constexpr const char* kDiscardedName = "the discarded output";
 
-// Takes every line and keeps none: clubs and plot want the received plays, not the CSV file.
-class DiscardedOutput final : public CsvOutput {
-  private:
-    bool WriteBytes(std::string_view) override { return true; }
-};
-
 Result<std::unique_ptr<CsvOutput>> OpenOutput(const std::optional<std::string>& path) {
-    if (!path) return std::unique_ptr<CsvOutput>(std::make_unique<DiscardedOutput>());
+    // clubs and plot want the received plays, not the CSV file.
+    if (!path) return std::unique_ptr<CsvOutput>(std::make_unique<DiscardingCsvOutput>());
     auto file = FileCsvOutput::Create(*path);
     if (!file) return file.error();
     return std::unique_ptr<CsvOutput>(std::move(*file));

@@ -45,4 +45,10 @@ class FileCsvOutput final : public CsvOutput {
     int descriptor_;
 };
 
+// Takes every line and keeps none: for callers that want what a writer reads, not what it writes.
+class DiscardingCsvOutput final : public CsvOutput {
+  private:
+    bool WriteBytes(std::string_view) override { return true; }
+};
+
 }  // namespace zomera

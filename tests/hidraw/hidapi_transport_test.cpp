@@ -180,5 +180,101 @@ TEST(HidapiTransport, ANodeTheUserMayNotOpenNamesTheUdevRule) {
     EXPECT_EQ(plugged.Node().WritesTaken(), 0u);
 }
 
+TEST(HidapiTransport, NumberedReportsAreSkippedWithTheReason) {
+    test::HidrawTestbed testbed;
+    auto watch = std::make_shared<test::SharedWatch>(DemoWatch(), sim::SimOptions{});
+    testbed.AddDevice(test::WatchUsb(2), {{0, 40, test::VendorDescriptor(524, 1), 1, watch}});
+    HidapiTransport transport;
+    DeviceLink link(transport, kLimit);
+    const Status connected = link.Connect();
+    ASSERT_FALSE(connected.ok());
+    EXPECT_NE(connected.error().detail.find("numbered reports"), std::string::npos) << connected.error().detail;
+    EXPECT_EQ(testbed.Node(kWatchNode).WritesTaken(), 0u) << "an identity query went to an interface that cannot "
+                                                             "carry it";
+}
+
+std::atomic<int> g_signalsCaught{0};
+
+TEST(HidapiTransport, ASignalDuringAReadIsNotARemoval) {
+    struct sigaction action {};
+    action.sa_handler = [](int) { ++g_signalsCaught; };
+    sigemptyset(&action.sa_mask);  // no SA_RESTART: the wait is interrupted as a handled signal does
+    struct sigaction previous {};
+    ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
+
+    sim::SimOptions slow;
+    slow.latency = 400ms;  // every reply comes while the reader waits
+    PluggedWatch plugged(DemoWatch(), slow);
+    HidapiTransport transport;
+    DeviceLink link(transport, kLimit);
+    ASSERT_TRUE(link.Connect().ok());
+
+    std::atomic<bool> done{false};
+    std::promise<pthread_t> reader;
+    auto result = std::async(std::launch::async, [&] {
+        reader.set_value(pthread_self());
+        std::vector<std::uint8_t> block(link.PayloadSize());
+        link.SetCurrentCommand(firmware::kFirmwareVersionCommand);
+        const Status read = link.ReadBlock(block, 0);
+        done = true;
+        return read;
+    });
+    const pthread_t thread = reader.get_future().get();
+    const int before = g_signalsCaught.load();
+    while (!done.load()) {
+        pthread_kill(thread, SIGUSR1);
+        std::this_thread::sleep_for(5ms);  // pacing of the signals, not a wait for a result
+    }
+    const Status read = result.get();
+    sigaction(SIGUSR1, &previous, nullptr);
+    EXPECT_GT(g_signalsCaught.load(), before);
+    EXPECT_TRUE(read.ok()) << read.error().detail;
+}
+
+TEST(HidapiTransport, AWatchThatStopsTakingWritesEndsTheExchangeWithinTheLimit) {
+    PluggedWatch plugged(DemoWatch());
+    HidapiTransport transport;
+    DeviceLink link(transport, kLimit);
+    ASSERT_TRUE(link.Connect().ok());
+    std::vector<std::uint8_t> block(link.PayloadSize());
+    link.SetCurrentCommand(firmware::kFirmwareVersionCommand);
+
+    plugged.Node().StopTakingWrites();
+    const auto start = Clock::now();
+    const Status stalled = link.ReadBlock(block, 0);
+    const auto took = Clock::now() - start;
+    ASSERT_FALSE(stalled.ok());
+    EXPECT_EQ(stalled.error().kind, ErrorKind::Timeout) << stalled.error().detail;
+    EXPECT_LT(took, kLimit + kMargin);
+    std::cout << "a stalled write ended after " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+              << " ms (limit " << kLimit.count() << " ms)\n";
+
+    plugged.Node().TakeWrites();  // the watch takes the held report and answers it late
+    const Status next = link.ReadBlock(block, 0);
+    EXPECT_TRUE(next.ok()) << next.error().detail;
+    EXPECT_TRUE(link.IsConnected());
+}
+
+TEST(HidapiTransport, ARemovalEndsAStalledWriteAtOnce) {
+    PluggedWatch plugged(DemoWatch());
+    HidapiTransport transport;
+    DeviceLink link(transport, std::chrono::hours(1));  // only the removal can end the write
+    ASSERT_TRUE(link.Connect().ok());
+    plugged.Node().StopTakingWrites();
+    auto pending = std::async(std::launch::async, [&] {
+        std::vector<std::uint8_t> block(link.PayloadSize());
+        link.SetCurrentCommand(firmware::kFirmwareVersionCommand);
+        return link.ReadBlock(block, 0);
+    });
+    ASSERT_TRUE(test::WaitUntil([&] { return plugged.Node().HeldWrites() == 1; }));
+    const auto start = Clock::now();
+    link.Disconnect();  // what the removal handler does
+    const auto disconnectTook = Clock::now() - start;
+    ASSERT_EQ(pending.wait_for(kMargin), std::future_status::ready);
+    EXPECT_LT(disconnectTook, kMargin);
+    EXPECT_EQ(pending.get().error().kind, ErrorKind::Removed);
+    plugged.Unplug();
+}
+
 }  // namespace
 }  // namespace zomera::device

@@ -126,7 +126,9 @@ TEST(HidrawJobs, ASessionRecordedThroughTheNodeIsTheReplayFixture) {
     const auto log = dir / "session.log";
     {
         test::PluggedWatch plugged(sim::DemoContent());
-        auto recording = sim::MakeTransport({.recordTo = log});  // as --record makes it
+        sim::TransportChoice record;
+        record.recordTo = log;
+        auto recording = sim::MakeTransport(record);  // as --record makes it
         ASSERT_TRUE(recording.ok());
         EXPECT_EQ(InfoSession(**recording), "QZV_TD_WATCH_A 1.05.007");
     }
@@ -135,7 +137,9 @@ TEST(HidrawJobs, ASessionRecordedThroughTheNodeIsTheReplayFixture) {
         std::filesystem::copy_file(log, kFixture, std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(TextOf(log), TextOf(kFixture)) << "the transport now records another session";
 
-    auto replay = sim::MakeTransport({.replayFrom = std::filesystem::path(kFixture)});  // as --replay makes it
+    sim::TransportChoice replayChoice;
+    replayChoice.replayFrom = kFixture;
+    auto replay = sim::MakeTransport(replayChoice);  // as --replay makes it
     ASSERT_TRUE(replay.ok()) << replay.error().detail;
     EXPECT_EQ(InfoSession(**replay), "QZV_TD_WATCH_A 1.05.007");
 }

@@ -36,6 +36,42 @@ struct ServedWatch {
     DeviceService service;
 };
 
+TEST(HidrawRemoval, UnplugDuringATransferEndsItAndReleasesTheLink) {
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "udev announces the removal" : "no udev events");
+        ServedWatch served;
+        DeviceLink& link = served.service.Link();
+        auto download = std::async(std::launch::async, [&] {
+            jobs::JobControl control;
+            control.watchPresent = [] { return g_connected.load() == 1; };
+            return jobs::DownloadPlay(link, 0, 2, control);
+        });
+        const auto before = served.plugged.Requests();
+        ASSERT_TRUE(WaitUntil([&] { return served.plugged.Requests() > before + 5; }));
+        const auto unplugged = Clock::now();
+        served.plugged.Unplug(announced);
+        ASSERT_EQ(download.wait_for(kSecondAndMargin), std::future_status::ready);
+        const auto ended = Clock::now();
+        const auto play = download.get();
+        ASSERT_FALSE(play.ok());
+        EXPECT_EQ(play.error().kind, ErrorKind::Removed) << play.error().detail;
+        ASSERT_TRUE(WaitUntil([&] { return g_connected.load() == 0 && !link.IsConnected(); }, kSecondAndMargin));
+        std::cout << "transfer ended " << Milliseconds(ended - unplugged) << " ms after the unplug\n";
+    }
+}
+
+TEST(HidrawRemoval, UnplugWhileIdleIsNoticedWithinASecond) {
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "udev announces the removal" : "no udev events");
+        ServedWatch served;
+        const auto unplugged = Clock::now();
+        served.plugged.Unplug(announced);
+        ASSERT_TRUE(WaitUntil([&] { return g_connected.load() == 0 && !served.service.Link().IsConnected(); },
+                              kSecondAndMargin));
+        std::cout << "idle unplug noticed after " << Milliseconds(Clock::now() - unplugged) << " ms\n";
+    }
+}
+
 TEST(HidrawRemoval, ReplugConnectsWithinASecond) {
     ServedWatch served;
     served.plugged.Unplug();

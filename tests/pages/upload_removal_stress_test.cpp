@@ -29,13 +29,15 @@ class NullFirmwareView : public FirmwarePageView {
     void SetVersionText(const std::string&) override {}
 };
 
-// While the removal box is up, plugs the watch back in and waits (bounded) for the monitor to connect it.
+// While the removal box is up, the watch is unplugged and plugged back in; waits (bounded) for the monitor to
+// connect it again.
 class ReplugDuringTheBoxHost : public test::TestPageHost {
   public:
     explicit ReplugDuringTheBoxHost(sim::SimTransport& sim) : sim_(sim) {}
 
     MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageStyle style) override {
         if (text == kDeviceRemovedText) {
+            sim_.Unplug();
             sim_.Plug();
             reconnectedDuringTheBox = WaitUntil([] { return device::g_connected.load() == 1; }, 5s);
         }
@@ -49,7 +51,9 @@ class ReplugDuringTheBoxHost : public test::TestPageHost {
 };
 
 TEST(UploadRemovalStress, AReplugConnectsWhileTheRemovalBoxIsUp) {
-    auto transport = std::make_unique<sim::SimTransport>(test::SimLink::DefaultContent(), sim::SimOptions{});
+    sim::SimOptions slow;
+    slow.latency = 5ms;  // the upload is still running when the page learns of the removal
+    auto transport = std::make_unique<sim::SimTransport>(test::SimLink::DefaultContent(), slow);
     sim::SimTransport& sim = *transport;
     device::DeviceService service(std::move(transport), {400ms, 5ms, {}});
     service.Start();
@@ -75,13 +79,15 @@ TEST(UploadRemovalStress, AReplugConnectsWhileTheRemovalBoxIsUp) {
         const auto before = sim.RequestCount();
         page.OnClick();
         ASSERT_TRUE(WaitUntil([&] { return sim.RequestCount() > before + 3; }));
-        sim.Unplug();
+        // The removal as the page's timer sees it first: the flag drops and the worker stops before its next block.
+        device::g_connected.store(0);
         const auto shown = host.Messages().size();
         ASSERT_TRUE(WaitUntil([&] {
             page.OnTimer();
             return host.Messages().size() > shown || !host.IsBusy();
         }));
         host.JoinWorker();
+        ASSERT_GT(host.Messages().size(), shown);
         ASSERT_EQ(host.Messages().back().text, kDeviceRemovedText);
         ASSERT_TRUE(host.reconnectedDuringTheBox.load()) << "the watch stayed unconnected while the box was up";
     }

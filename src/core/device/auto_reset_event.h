@@ -27,14 +27,6 @@ class AutoResetEvent {
         return signalled;
     }
 
-    // Waits without a limit until signalled or a stop is requested.
-    bool Wait(std::stop_token stop) {
-        std::unique_lock lock(mutex_);
-        const bool signalled = changed_.wait(lock, stop, [this] { return signalled_; });
-        signalled_ = false;
-        return signalled;
-    }
-
   private:
     std::mutex mutex_;
     std::condition_variable_any changed_;

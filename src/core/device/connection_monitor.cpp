@@ -38,12 +38,14 @@ void ConnectionMonitor::Stop() {
 void ConnectionMonitor::Run(std::stop_token stop) {
     bool searching = true;
     while (!stop.stop_requested()) {
-        // Woken by the event or by the limit alike; while connected there is no limit.
-        if (searching)
-            connectEvent_.WaitFor(pollInterval_, stop);
-        else
-            connectEvent_.Wait(stop);
+        // While searching, woken by the event or by the limit alike. While connected, the limit passing only
+        // checks that the node still exists, for systems that send no removal events (containers, sandboxes).
+        const bool woken = connectEvent_.WaitFor(pollInterval_, stop);
         if (stop.stop_requested()) break;
+        if (!searching && !woken && link_.IsConnected()) {
+            link_.CheckPresence();
+            continue;
+        }
         Status connected = link_.Connect(stop);
         searching = !connected.ok();
         connected_.store(searching ? 0 : 1);
@@ -59,7 +61,9 @@ void ConnectionMonitor::Run(std::stop_token stop) {
 Status ConnectionMonitor::WaitConnected(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     std::unique_lock lock(passMutex_);
-    passDone_.wait(lock, [this] { return attempts_.load() > 0; });
+    if (!passDone_.wait_until(lock, deadline, [this] { return attempts_.load() > 0; }))
+        return Error{ErrorKind::Timeout, "the connection monitor made no attempt within " +
+                                             std::to_string(limit.count()) + " ms (not started?)"};
     passDone_.wait_until(lock, deadline, [this] { return connected_.load() == 1; });
     if (connected_.load() == 1) return {};
     return lastFailure_.value_or(Error{ErrorKind::Removed, "no supported watch present"});

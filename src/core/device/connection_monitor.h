@@ -15,7 +15,9 @@
 namespace zomera::device {
 
 // The monitor thread calls Connect at once, every poll interval while nothing is connected, and whenever the
-// connect event is signalled; it sets `connected` from the result. OnDeviceRemoved is the device-change handler
+// connect event is signalled; it sets `connected` from the result. While connected it checks once a poll
+// interval that the node still exists (DeviceLink::CheckPresence), which reports a removal to the link's removal
+// observer. OnDeviceRemoved is the device-change handler
 // for a removal; it runs on the window thread (the command-line tool: its own dispatch thread).
 class ConnectionMonitor {
   public:
@@ -36,8 +38,8 @@ class ConnectionMonitor {
     // Number of Connect calls made, for tests that await a pass.
     int ConnectAttempts() const { return attempts_.load(); }
 
-    // Waits for the first pass, then until connected or `limit` (counted from the call) passes. On false, the
-    // reason the last Connect failed.
+    // Waits for the first pass, then until connected; both within `limit`, counted from the call. On false, the
+    // reason the last Connect failed (Timeout when no pass was made).
     Status WaitConnected(std::chrono::milliseconds limit);
 
   private:

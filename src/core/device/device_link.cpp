@@ -97,6 +97,7 @@ Status DeviceLink::Connect(std::stop_token stop) {
         std::lock_guard lock(stateMutex_);
         if (disconnectEpoch_ != epoch) return Error{ErrorKind::Cancelled, "disconnected while connecting"};
         device_ = std::move(opened->device);
+        ++deviceGeneration_;
         identity_ = opened->identity;
         reportLength_ = opened->reportLength;
         frame_.emplace(reportLength_);
@@ -142,13 +143,22 @@ Status DeviceLink::VerifyIdentity() {
 
 void DeviceLink::Disconnect() {
     connected_.store(false);
+    std::uint64_t cancelled;
     {
         std::lock_guard lock(stateMutex_);
         ++disconnectEpoch_;
+        cancelled = deviceGeneration_;
         if (device_) device_->Cancel();
     }
     std::lock_guard exchange(exchangeMutex_);
-    ReleaseDevice();
+    // A Connect that began after the cancel may have taken the exchange lock first and installed a new device;
+    // that one is verified and stays. The generation is read under the exchange lock, as it is written.
+    if (deviceGeneration_ == cancelled) ReleaseDevice();
+}
+
+void DeviceLink::CheckPresence() {
+    if (!connected_.load()) return;
+    if (!transport_.IsPresent(DevicePath()) && connected_.load()) ReportRemoval(true);
 }
 
 void DeviceLink::ReleaseDevice() {
@@ -176,6 +186,8 @@ Status DeviceLink::ExchangeLocked(bool& deviceGone) {
     device_->DiscardQueuedInput();
     Status written = device_->Write(request_, transferLimit_);
     if (!written) {
+        // A write cut short by Disconnect ends on the removal path, as a read cut short does.
+        if (!connected_.load()) return Error{ErrorKind::Removed, "watch removed during the exchange"};
         deviceGone = written.error().kind == ErrorKind::Removed;
         // A write refused outright (not a time-out, removal or cancel) still lets the read decide the result.
         if (written.error().kind != ErrorKind::Io) return written.error().WithContext("sending the request");

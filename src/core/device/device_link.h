@@ -60,9 +60,13 @@ class DeviceLink {
     // The interface path Connect examined last; after a successful Connect, the open device's path.
     std::string DevicePath() const;
 
-    // Called, with no lock held, on the exchanging thread when a transfer finds the device gone; set it before
-    // the link is used. It stands in for a removal notification where the system sends none.
+    // Called, with no lock held, on the exchanging thread when a transfer finds the device gone, and on the
+    // monitor's thread when CheckPresence does; set it before the link is used. It stands in for a removal
+    // notification where the system sends none.
     void SetRemovalObserver(RemovalCallback observer);
+    // While connected, asks the transport whether the open device's node still exists (no exchange with the
+    // watch) and reports it to the removal observer when it does not.
+    void CheckPresence();
 
     // Held by whoever runs a whole transfer (opening request and its blocks), so no other caller's exchange falls
     // between them. Disconnect never takes it; Connect only tries it.
@@ -99,6 +103,9 @@ class DeviceLink {
     std::string devicePath_;
     RemovalCallback removalObserver_;
     std::uint64_t disconnectEpoch_ = 0;  // counts Disconnect calls, so a Connect racing one gives up
+    // Counts the devices Connect installed (written under both locks), so a Disconnect releases only the device
+    // it cancelled and never one that a Connect starting after it installed.
+    std::uint64_t deviceGeneration_ = 0;
 
     // Guards the buffers, the current command and the I/O on device_.
     std::mutex exchangeMutex_;

@@ -76,6 +76,9 @@ class HidTransport {
     // Calls `onRemoved` with the path of each HID interface that goes away, on a thread of the transport's own.
     // A transport that cannot watch returns a watch that never calls.
     virtual std::unique_ptr<RemovalWatch> WatchRemovals(RemovalCallback onRemoved) = 0;
+    // Whether the interface at `path` is still there, without an exchange with the watch; cheap enough to ask
+    // once a second. A transport that cannot tell answers true.
+    virtual bool IsPresent([[maybe_unused]] const std::string& path) { return true; }
 };
 
 }  // namespace zomera::device

@@ -1,29 +1,21 @@
-// hidapi (hidraw) transport: enumeration, report lengths from the sysfs report descriptor, sliced reads.
+// The hidraw transport: enumeration through hidapi, the open node through hidraw_device, removals through libudev.
 #include "core/device/hidapi_transport.h"
 
 #include <hidapi/hidapi.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 
-#include "core/device/report_descriptor.h"
+#include "core/device/hidraw_device.h"
 #include "core/device/udev_removal_watch.h"
 
 namespace zomera::device {
 namespace {
 
-using namespace std::chrono_literals;
-
-// hidapi cannot cancel a read; waiting in short slices lets a cancel or removal end the wait at once.
-constexpr std::chrono::milliseconds kReadSlice = 20ms;
-// Bounds the loop that drops stale input reports; the watch never queues more than a few.
-constexpr int kMaxStaleReports = 64;
 constexpr std::size_t kMaxDescriptorBytes = 4096;  // HID_MAX_DESCRIPTOR_SIZE of the kernel
 
 std::filesystem::path DescriptorPathFor(const std::string& devicePath) {
@@ -41,62 +33,6 @@ Result<std::vector<std::uint8_t>> ReadDescriptor(const std::string& devicePath) 
         bytes.push_back(static_cast<std::uint8_t>(*it));
     return bytes;
 }
-
-class HidapiDevice : public HidDevice {
-  public:
-    HidapiDevice(hid_device* handle, ReportLengths lengths, bool numbered)
-        : handle_(handle), lengths_(lengths), numbered_(numbered) {}
-    ~HidapiDevice() override { hid_close(handle_); }
-
-    Result<ReportLengths> Lengths() override { return lengths_; }
-
-    Status Write(std::span<const std::uint8_t> report, std::chrono::milliseconds) override {
-        if (cancelled_.load()) return Error{ErrorKind::Cancelled, "transfer cancelled"};
-        std::lock_guard lock(handleMutex_);
-        const int written = hid_write(handle_, report.data(), report.size());
-        if (written < 0) {
-            if (errno == ENODEV || errno == EIO) return Error{ErrorKind::Removed, "the watch was removed"};
-            return Error{ErrorKind::Io, "write failed: " + std::string(std::strerror(errno))};
-        }
-        return {};
-    }
-
-    Result<std::size_t> Read(std::span<std::uint8_t> report, std::chrono::milliseconds limit) override {
-        if (report.empty()) return Error{ErrorKind::Io, "no room for a report"};
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        // Unnumbered reports arrive without their id byte; they go to byte 1 and byte 0 stays 0, as Windows has it.
-        const std::size_t skip = numbered_ ? 0 : 1;
-        std::lock_guard lock(handleMutex_);
-        for (;;) {
-            if (cancelled_.load()) return Error{ErrorKind::Cancelled, "transfer cancelled"};
-            const int got = hid_read_timeout(handle_, report.data() + skip, report.size() - skip,
-                                             static_cast<int>(kReadSlice.count()));
-            if (got < 0) return Error{ErrorKind::Removed, "the watch was removed"};
-            if (got > 0) {
-                if (skip) report[0] = 0;
-                return static_cast<std::size_t>(got) + skip;
-            }
-            if (std::chrono::steady_clock::now() >= deadline)
-                return Error{ErrorKind::Timeout, "no reply within " + std::to_string(limit.count()) + " ms"};
-        }
-    }
-
-    void DiscardQueuedInput() override {
-        std::vector<std::uint8_t> stale(std::max<std::size_t>(lengths_.input, 1));
-        std::lock_guard lock(handleMutex_);
-        for (int i = 0; i < kMaxStaleReports; ++i)
-            if (hid_read_timeout(handle_, stale.data(), stale.size(), 0) <= 0) break;
-    }
-
-    void Cancel() override { cancelled_.store(true); }
-
-  private:
-    hid_device* const handle_;
-    const ReportLengths lengths_;
-    const bool numbered_;
-    std::mutex handleMutex_;  // hidapi's calls on one handle are not safe from two threads at once
-    std::atomic<bool> cancelled_{false};
-};
 
 }  // namespace
 
@@ -124,31 +60,12 @@ std::vector<HidInterfaceInfo> HidapiTransport::Enumerate() {
 }
 
 Result<std::unique_ptr<HidDevice>> HidapiTransport::Open(const std::string& path) {
-    if (access(path.c_str(), R_OK | W_OK) != 0) {
-        if (errno == EACCES || errno == EPERM) return Error{ErrorKind::Permission, kPermissionHint};
-        return Error{ErrorKind::Removed, std::strerror(errno)};
-    }
-    auto descriptor = ReadDescriptor(path);
-    if (!descriptor) return descriptor.error();
-    auto collections = ParseReportDescriptor(*descriptor);
-    if (!collections) return collections.error().WithContext("report descriptor");
-    if (collections->empty()) return Error{ErrorKind::BadReply, "report descriptor has no collection"};
-    const CollectionReports* chosen = &collections->front();
+    std::optional<CollectionUsage> usage;
     {
         std::lock_guard lock(mutex_);
-        if (const auto found = usages_.find(path); found != usages_.end())
-            for (const auto& collection : *collections)
-                if (collection.usagePage == found->second.first && collection.usage == found->second.second) {
-                    chosen = &collection;
-                    break;
-                }
+        if (const auto found = usages_.find(path); found != usages_.end()) usage = found->second;
     }
-    hid_device* handle = hid_open_path(path.c_str());
-    if (handle == nullptr) {
-        if (errno == EACCES || errno == EPERM) return Error{ErrorKind::Permission, kPermissionHint};
-        return Error{ErrorKind::Io, "cannot open the device"};
-    }
-    return std::unique_ptr<HidDevice>(std::make_unique<HidapiDevice>(handle, chosen->lengths, chosen->numberedReports));
+    return OpenHidrawDevice(path, usage, writer_);
 }
 
 Result<std::vector<std::uint8_t>> HidapiTransport::ReportDescriptor(const std::string& path) {
@@ -157,6 +74,11 @@ Result<std::vector<std::uint8_t>> HidapiTransport::ReportDescriptor(const std::s
 
 std::unique_ptr<RemovalWatch> HidapiTransport::WatchRemovals(RemovalCallback onRemoved) {
     return std::make_unique<UdevRemovalWatch>(std::move(onRemoved));
+}
+
+bool HidapiTransport::IsPresent(const std::string& path) {
+    struct stat node;
+    return stat(path.c_str(), &node) == 0 || (errno != ENOENT && errno != ENOTDIR && errno != ENODEV);
 }
 
 }  // namespace zomera::device

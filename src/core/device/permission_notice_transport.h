@@ -27,6 +27,7 @@ class PermissionNoticeTransport : public device::HidTransport {
     std::unique_ptr<device::RemovalWatch> WatchRemovals(device::RemovalCallback onRemoved) override {
         return inner_->WatchRemovals(std::move(onRemoved));
     }
+    bool IsPresent(const std::string& path) override { return inner_->IsPresent(path); }
 
   private:
     std::unique_ptr<device::HidTransport> inner_;

@@ -24,6 +24,7 @@ class RecordingTransport : public HidTransport {
     Result<std::unique_ptr<HidDevice>> Open(const std::string& path) override;
     Result<std::vector<std::uint8_t>> ReportDescriptor(const std::string& path) override;
     std::unique_ptr<RemovalWatch> WatchRemovals(RemovalCallback onRemoved) override;
+    bool IsPresent(const std::string& path) override { return inner_->IsPresent(path); }
 
     // Writes one line (thread-safe), flushed at once so a crash keeps what came before.
     void Log(const std::string& line);

@@ -1,12 +1,9 @@
-// The simulated watch's transport: replies queue with their arrival times; faults shape them; removal is real.
+// The simulated watch's transport: replies queue with their arrival times; removal is real.
 #include "core/sim/sim_transport.h"
 
 #include <algorithm>
 #include <deque>
-#include <fstream>
 
-#include "core/common/byte_reader.h"
-#include "core/device/command_frame.h"
 #include "core/device/device_identity.h"
 
 namespace zomera::sim {
@@ -14,25 +11,13 @@ namespace zomera::sim {
 using Clock = std::chrono::steady_clock;
 
 struct SimTransport::State {
-    State(WatchContent content, SimOptions simOptions)
-        : options(std::move(simOptions)),
-          watch(std::move(content),
-                [this](const std::string& name, std::span<const std::uint8_t> bytes) { SaveReceived(name, bytes); }) {}
+    State(WatchContent content, SimOptions simOptions) : peer(std::move(content), std::move(simOptions)) {}
 
     struct Reply {
         Clock::time_point arrives;
         std::vector<std::uint8_t> bytes;
         std::size_t count;
     };
-
-    void SaveReceived(const std::string& name, std::span<const std::uint8_t> bytes) {
-        received[name].assign(bytes.begin(), bytes.end());
-        if (!options.receivedFolder) return;
-        std::error_code error;
-        std::filesystem::create_directories(*options.receivedFolder, error);
-        std::ofstream out(*options.receivedFolder / name, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
 
     // Removes the watch; returns the callbacks to call once the lock is released.
     std::vector<device::RemovalCallback> UnplugLocked() {
@@ -47,26 +32,20 @@ struct SimTransport::State {
     }
 
     void Notify(const std::vector<device::RemovalCallback>& callbacks) {
-        for (const auto& callback : callbacks) callback(options.path);
+        for (const auto& callback : callbacks) callback(peer.Options().path);
     }
 
-    const SimOptions options;
     mutable std::mutex mutex;
     std::condition_variable changed;
-    SimulatedWatch watch;
+    WatchPeer peer;
     bool plugged = true;
     std::uint64_t generation = 0;  // bumped by each unplug; a device opened earlier is gone
-    std::uint64_t requestCount = 0;
     std::deque<Reply> replies;
-    std::vector<std::vector<std::uint8_t>> requests;
-    std::map<std::string, std::vector<std::uint8_t>> received;
     std::map<int, device::RemovalCallback> removalWatches;
     int nextWatchId = 0;
 };
 
 namespace {
-
-using device::CommandFrame;
 
 class SimDevice : public device::HidDevice {
   public:
@@ -74,7 +53,7 @@ class SimDevice : public device::HidDevice {
         : state_(std::move(state)), generation_(generation) {}
 
     Result<device::ReportLengths> Lengths() override {
-        const std::size_t length = state_->watch.ReportLength();
+        const std::size_t length = state_->peer.ReportLength();
         return device::ReportLengths{length, length, 0};
     }
 
@@ -83,14 +62,13 @@ class SimDevice : public device::HidDevice {
         {
             std::lock_guard lock(state_->mutex);
             if (Status usable = UsableLocked(); !usable) return usable;
-            const std::uint64_t number = ++state_->requestCount;
-            if (state_->options.keepRequests) state_->requests.emplace_back(report.begin(), report.end());
-            auto reply = state_->watch.Answer(report);
-            const auto fault = FaultFor(state_->options.faults, number);
-            if (fault == FaultKind::Unplug) {
+            auto answer = state_->peer.Take(report);
+            if (answer.unplug) {
                 removed = state_->UnplugLocked();
-            } else if (reply && fault != FaultKind::Timeout) {
-                Queue(std::move(*reply), fault);
+            } else if (answer.reply) {
+                auto& reply = *answer.reply;
+                state_->replies.push_back({Clock::now() + reply.delay, std::move(reply.bytes), reply.count});
+                state_->changed.notify_all();
             }
         }
         state_->Notify(removed);
@@ -137,44 +115,6 @@ class SimDevice : public device::HidDevice {
         return {};
     }
 
-    void Queue(std::vector<std::uint8_t> reply, std::optional<FaultKind> fault) {
-        const CommandFrame frame(reply.size());
-        std::size_t count = reply.size();
-        auto arrives = Clock::now() + state_->options.latency;
-        auto reseal = [&] {
-            const std::uint16_t crc = frame.Checksum(reply);
-            reply[frame.ChecksumHigh()] = static_cast<std::uint8_t>(crc >> 8);
-            reply[frame.ChecksumLow()] = static_cast<std::uint8_t>(crc);
-        };
-        switch (fault.value_or(FaultKind::Timeout)) {
-            case FaultKind::Late:
-                arrives += state_->options.lateDelay;
-                break;
-            case FaultKind::BadCrc:
-                reply[frame.ChecksumLow()] ^= 0xFF;
-                break;
-            case FaultKind::BadCommand:
-                ++reply[CommandFrame::kCommand];
-                reseal();
-                break;
-            case FaultKind::BadIndex:
-                StoreU32Le(reply, CommandFrame::kBlockIndex, *U32LeAt(reply, CommandFrame::kBlockIndex) + 1);
-                reseal();
-                break;
-            case FaultKind::Short:
-                --count;
-                break;
-            case FaultKind::Type2:
-                reply[CommandFrame::kFrameType] = 2;
-                reseal();
-                break;
-            default:
-                break;
-        }
-        state_->replies.push_back({arrives, std::move(reply), count});
-        state_->changed.notify_all();
-    }
-
     std::shared_ptr<SimTransport::State> state_;
     const std::uint64_t generation_;
     bool cancelled_ = false;  // guarded by state_->mutex
@@ -203,22 +143,24 @@ SimTransport::~SimTransport() = default;
 std::vector<device::HidInterfaceInfo> SimTransport::Enumerate() {
     std::lock_guard lock(state_->mutex);
     if (!state_->plugged) return {};
-    const auto& row = device::SupportedDeviceTable()[state_->watch.Content().modelIndex];
-    return {device::HidInterfaceInfo{state_->options.path,
+    const auto& row = device::SupportedDeviceTable()[state_->peer.Content().modelIndex];
+    return {device::HidInterfaceInfo{state_->peer.Options().path,
                                      device::HidAttributes{row.vendorId, row.productId, row.version}, 0xFF00, 0x0001}};
 }
 
 Result<std::unique_ptr<device::HidDevice>> SimTransport::Open(const std::string& path) {
     std::lock_guard lock(state_->mutex);
-    if (!state_->plugged || path != state_->options.path) return Error{ErrorKind::Removed, "no such device " + path};
+    if (!state_->plugged || path != state_->peer.Options().path)
+        return Error{ErrorKind::Removed, "no such device " + path};
     return std::unique_ptr<device::HidDevice>(std::make_unique<SimDevice>(state_, state_->generation));
 }
 
 Result<std::vector<std::uint8_t>> SimTransport::ReportDescriptor(const std::string& path) {
     std::lock_guard lock(state_->mutex);
-    if (!state_->plugged || path != state_->options.path) return Error{ErrorKind::Removed, "no such device " + path};
+    if (!state_->plugged || path != state_->peer.Options().path)
+        return Error{ErrorKind::Removed, "no such device " + path};
     // One vendor-defined collection with an input and an output report of L − 1 data bytes.
-    const std::size_t count = state_->watch.ReportLength() - 1;
+    const std::size_t count = state_->peer.ReportLength() - 1;
     const auto low = static_cast<std::uint8_t>(count), high = static_cast<std::uint8_t>(count >> 8);
     return std::vector<std::uint8_t>{0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x08, 0x96, low,
                                      high, 0x09, 0x01, 0x81, 0x02, 0x09, 0x01, 0x91, 0x02, 0xC0};
@@ -252,24 +194,22 @@ bool SimTransport::IsPlugged() const {
 
 std::uint64_t SimTransport::RequestCount() const {
     std::lock_guard lock(state_->mutex);
-    return state_->requestCount;
+    return state_->peer.RequestCount();
 }
 
 std::vector<std::vector<std::uint8_t>> SimTransport::Requests() const {
     std::lock_guard lock(state_->mutex);
-    return state_->requests;
+    return state_->peer.Requests();
 }
 
 std::optional<std::vector<std::uint8_t>> SimTransport::Received(const std::string& name) const {
     std::lock_guard lock(state_->mutex);
-    const auto found = state_->received.find(name);
-    if (found == state_->received.end()) return std::nullopt;
-    return found->second;
+    return state_->peer.Received(name);
 }
 
 WatchContent SimTransport::Content() const {
     std::lock_guard lock(state_->mutex);
-    return state_->watch.Content();
+    return state_->peer.Content();
 }
 
 }  // namespace zomera::sim

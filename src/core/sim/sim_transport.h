@@ -12,21 +12,9 @@
 #include <vector>
 
 #include "core/device/hid_transport.h"
-#include "core/sim/sim_faults.h"
-#include "core/sim/simulated_watch.h"
-#include "core/sim/watch_content.h"
+#include "core/sim/watch_peer.h"
 
 namespace zomera::sim {
-
-struct SimOptions {
-    std::chrono::milliseconds latency{0};  // delay of every reply
-    // How late a "late" reply comes; just past the link's 3000 ms limit unless a test shortens both.
-    std::chrono::milliseconds lateDelay{3500};
-    std::vector<SimFault> faults;
-    std::optional<std::filesystem::path> receivedFolder;  // where received files are saved; none: memory only
-    bool keepRequests = false;                            // keep a copy of every request report, for tests
-    std::string path = "/dev/hidraw-sim0";
-};
 
 class SimTransport : public device::HidTransport {
   public:

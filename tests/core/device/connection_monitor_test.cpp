@@ -1,4 +1,7 @@
+// The connection monitor: the first pass, polling, removal, identity failures, stopping and waiting for a connection.
 #include "core/device/connection_monitor.h"
+
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +124,17 @@ TEST(DeviceService, WaitConnectedReportsWhyNoWatchConnected) {
     const Status waited = service.Monitor().WaitConnected(200ms);
     ASSERT_FALSE(waited.ok());
     EXPECT_EQ(waited.error().kind, ErrorKind::Timeout) << waited.error().detail;
+}
+
+TEST(ConnectionMonitor, WaitConnectedEndsByItsLimitWhenNoPassComes) {
+    MonitoredSim watch(20ms);  // not started: no pass will come
+    auto waited = std::async(std::launch::async, [&] { return watch.monitor.WaitConnected(50ms); });
+    const bool ended = waited.wait_for(5s) == std::future_status::ready;
+    watch.monitor.Start();  // lets a wait without a limit end, so a failure does not hang the test
+    EXPECT_TRUE(ended) << "the wait for the first pass has no limit";
+    const Status result = waited.get();
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().kind, ErrorKind::Timeout);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Removals racing running transfers, a page-like worker and window-thread queries; run under TSan in CI.
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,37 @@ TEST(LinkStress, RemovalsRaceTransfersWithoutHarm) {
     }
     ASSERT_TRUE(WaitUntil([&] { return completeDownloads.load() > 0; }, 10s));
     EXPECT_EQ(corruptDownloads.load(), 0);
+}
+
+// Rounds of the stress tests below: ZOMERA_STRESS_ROUNDS, or `fallback` (CI's sanitizer run asks for 1000).
+int StressRounds(int fallback) {
+    const char* rounds = std::getenv("ZOMERA_STRESS_ROUNDS");
+    return rounds != nullptr ? std::max(1, std::atoi(rounds)) : fallback;
+}
+
+// A removal notice for a watch that stays plugged (a spurious one, or one that crosses a quick re-plug) may
+// meet the monitor reconnecting: whichever wins, the link ends up connected to a device that answers, never
+// "connected" with no device.
+TEST(LinkStress, BurstsOfRemovalNoticesForAWatchThatStaysPluggedLeaveAWorkingLink) {
+    auto transport = std::make_unique<sim::SimTransport>(test::SimLink::DefaultContent(), sim::SimOptions{});
+    DeviceService service(std::move(transport), {200ms, 5ms, {}});
+    service.Start();
+    DeviceLink& link = service.Link();
+    ASSERT_TRUE(WaitUntil([] { return g_connected.load() == 1; }));
+    const std::string path = link.DevicePath();
+
+    auto versionReads = [&] {
+        std::vector<std::uint8_t> version(512);
+        auto transfer = link.LockTransfer();
+        link.SetCurrentCommand(1);
+        return link.ReadBlock(version, 0).ok();
+    };
+    const int rounds = StressRounds(200);
+    for (int round = 0; round < rounds; ++round) {
+        for (int notice = 0; notice < 20; ++notice) service.Monitor().OnDeviceRemoved(path);
+        ASSERT_TRUE(WaitUntil([&] { return g_connected.load() == 1 && link.IsConnected() && versionReads(); }, 5s))
+            << "round " << round << ": connected " << link.IsConnected() << ", g_connected " << g_connected.load();
+    }
 }
 
 }  // namespace

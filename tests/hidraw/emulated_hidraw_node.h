@@ -1,0 +1,107 @@
+// EmulatedHidrawNode: one /dev/hidrawN answering reads, writes and ioctls as the kernel's hidraw driver does for a
+// USB HID interface, with the simulated watch (or nobody) on the far side.
+#pragma once
+
+#include <umockdev.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hidraw/shared_watch.h"
+
+namespace zomera::test {
+
+struct NodeIdentity {
+    std::uint16_t vendorId = 0;
+    std::uint16_t productId = 0;
+    std::string name;  // what HIDIOCGRAWNAME answers: the HID_NAME of the device
+    std::vector<std::uint8_t> descriptor;
+    std::uint8_t reportId = 0;  // 0: the interface's reports carry no report id
+};
+
+// umockdev carries read(2), write(2) and ioctl(2) on the node to this handler (on its own thread) but not
+// poll(2). The node in the testbed is therefore a FIFO that holds one byte per queued input report, so a poll
+// of the node is readable exactly when a read finds a report, as on the kernel's node; nothing else is ever
+// written to it, so it is always writable, as hidraw is. The transport opens the node non-blocking, so a read
+// of an empty queue answers EAGAIN. Writes to a watch that stopped taking them wait like a USB transfer the
+// device does not accept: until the watch takes them again, the node vanishes (ENODEV) or the kernel's
+// limit passes (ETIMEDOUT).
+class EmulatedHidrawNode {
+  public:
+    static constexpr std::chrono::milliseconds kKernelWriteLimit{5000};  // USB_CTRL_SET_TIMEOUT of usbhid
+    static constexpr std::size_t kQueuedReports = 64;                    // the kernel's hidraw buffer
+
+    // `watch` answers the requests written to the node; none: nobody answers (a mouse, a keyboard).
+    EmulatedHidrawNode(std::string devnode, NodeIdentity identity, std::shared_ptr<SharedWatch> watch);
+    ~EmulatedHidrawNode();
+    EmulatedHidrawNode(const EmulatedHidrawNode&) = delete;
+    EmulatedHidrawNode& operator=(const EmulatedHidrawNode&) = delete;
+
+    const std::string& Devnode() const { return devnode_; }
+    UMockdevIoctlBase* Handler() const { return handler_; }
+
+    // The node exists again with a new FIFO at `fifo`; descriptors opened before stay dead.
+    void Appear(const std::filesystem::path& fifo);
+    // The device is gone: every call on a descriptor opened before fails as on an unplugged device, a waiting
+    // poll wakes and a held write ends with ENODEV.
+    void Vanish();
+
+    // Writes wait (the watch does not take its output reports) until TakeWrites, Vanish or the kernel's limit.
+    void StopTakingWrites();
+    void TakeWrites();
+    int HeldWrites() const;
+    std::uint64_t WritesTaken() const;
+
+    // Called on umockdev's thread.
+    void OnConnected(UMockdevIoctlClient* client);
+    void OnVanished(UMockdevIoctlClient* client);
+    bool OnIoctl(UMockdevIoctlClient* client);
+    bool OnRead(UMockdevIoctlClient* client);
+    bool OnWrite(UMockdevIoctlClient* client);
+
+  private:
+    struct Pending {
+        std::chrono::steady_clock::time_point arrives;
+        std::vector<std::uint8_t> report;
+    };
+    struct HeldWrite {
+        UMockdevIoctlClient* client;  // a reference is held until it is completed
+        std::chrono::steady_clock::time_point since;
+        std::vector<std::uint8_t> bytes;
+    };
+
+    bool IsDeadLocked(UMockdevIoctlClient* client) const;
+    long TakeLocked(const std::vector<std::uint8_t>& bytes);
+    void QueueInputLocked(std::vector<std::uint8_t> report);
+    void RunClock(std::stop_token stop);
+
+    const std::string devnode_;
+    const NodeIdentity identity_;
+    const std::shared_ptr<SharedWatch> watch_;
+    UMockdevIoctlBase* handler_ = nullptr;
+
+    mutable std::mutex mutex_;
+    std::condition_variable_any changed_;
+    int fifo_ = -1;                  // the current node's FIFO, one byte per report in ready_
+    std::vector<int> retiredFifos_;  // FIFOs of vanished nodes, kept open so their readers stay awake
+    std::uint64_t generation_ = 0;   // counts appearances; a descriptor belongs to the one it was opened in
+    bool present_ = false;
+    bool takingWrites_ = true;
+    std::uint64_t writesTaken_ = 0;
+    std::map<UMockdevIoctlClient*, std::uint64_t> clients_;
+    std::deque<std::vector<std::uint8_t>> ready_;
+    std::vector<Pending> pending_;
+    std::vector<HeldWrite> held_;
+    std::jthread clock_;  // moves late replies into the queue and ends writes held past the kernel's limit
+};
+
+}  // namespace zomera::test

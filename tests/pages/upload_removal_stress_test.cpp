@@ -1,0 +1,97 @@
+// An upload cut short by a removal, round after round: while "Device removed!" waits for the person, no lock of
+// the link is held, so the watch plugged back in connects before the box is dismissed.
+#include <atomic>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "core/device/device_service.h"
+#include "core/firmware/firmware_image.h"
+#include "core/sim/sim_transport.h"
+#include "pages/firmware_page_presenter.h"
+#include "pages/page_texts.h"
+#include "support/sim_setup.h"
+#include "support/temp_dir.h"
+#include "support/test_page_host.h"
+#include "support/wait_until.h"
+
+namespace zomera::pages {
+namespace {
+
+using namespace std::chrono_literals;
+using test::WaitUntil;
+
+class NullFirmwareView : public FirmwarePageView {
+  public:
+    void SetImages(int, int) override {}
+    void SetImage(int) override {}
+    void SetButtonEnabled(bool) override {}
+    void SetVersionText(const std::string&) override {}
+};
+
+// While the removal box is up, the watch is unplugged and plugged back in; waits (bounded) for the monitor to
+// connect it again.
+class ReplugDuringTheBoxHost : public test::TestPageHost {
+  public:
+    explicit ReplugDuringTheBoxHost(sim::SimTransport& sim) : sim_(sim) {}
+
+    MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageStyle style) override {
+        if (text == kDeviceRemovedText) {
+            sim_.Unplug();
+            sim_.Plug();
+            reconnectedDuringTheBox = WaitUntil([] { return device::g_connected.load() == 1; }, 5s);
+        }
+        return TestPageHost::ShowMessage(text, caption, style);
+    }
+
+    std::atomic<bool> reconnectedDuringTheBox{false};
+
+  private:
+    sim::SimTransport& sim_;
+};
+
+TEST(UploadRemovalStress, AReplugConnectsWhileTheRemovalBoxIsUp) {
+    sim::SimOptions slow;
+    slow.latency = 5ms;  // the upload is still running when the page learns of the removal
+    auto transport = std::make_unique<sim::SimTransport>(test::SimLink::DefaultContent(), slow);
+    sim::SimTransport& sim = *transport;
+    device::DeviceService service(std::move(transport), {400ms, 5ms, {}});
+    service.Start();
+    ReplugDuringTheBoxHost host(sim);
+    NullFirmwareView view;
+    FirmwarePagePresenter page({service.Link(), device::g_connected, host}, view);
+    page.SetUp();
+    test::TempDir dir;
+    std::vector<std::uint8_t> body(20000, 0x5A);
+    test::WriteFileBytes(dir / "firmware.bin", firmware::MakeModelNameFirmwareImage(body, "QZV_TD_WATCH_A"));
+
+    const char* configured = std::getenv("ZOMERA_STRESS_ROUNDS");
+    const int rounds = configured != nullptr ? std::max(1, std::atoi(configured)) : 100;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // The window thread's one-second timer, run here as often as the test needs it.
+        ASSERT_TRUE(WaitUntil([&] {
+            page.OnTimer();
+            return page.ConnectedCopy() == 1;
+        }));
+        host.reconnectedDuringTheBox = false;
+        host.openFileAnswer = (dir / "firmware.bin").string();
+        const auto before = sim.RequestCount();
+        page.OnClick();
+        ASSERT_TRUE(WaitUntil([&] { return sim.RequestCount() > before + 3; }));
+        // The removal as the page's timer sees it first: the flag drops and the worker stops before its next block.
+        device::g_connected.store(0);
+        const auto shown = host.Messages().size();
+        ASSERT_TRUE(WaitUntil([&] {
+            page.OnTimer();
+            return host.Messages().size() > shown || !host.IsBusy();
+        }));
+        host.JoinWorker();
+        ASSERT_GT(host.Messages().size(), shown);
+        ASSERT_EQ(host.Messages().back().text, kDeviceRemovedText);
+        ASSERT_TRUE(host.reconnectedDuringTheBox.load()) << "the watch stayed unconnected while the box was up";
+    }
+}
+
+}  // namespace
+}  // namespace zomera::pages

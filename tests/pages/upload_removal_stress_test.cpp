@@ -80,12 +80,15 @@ TEST(UploadRemovalStress, AReplugConnectsWhileTheRemovalBoxIsUp) {
         page.OnClick();
         ASSERT_TRUE(WaitUntil([&] { return sim.RequestCount() > before + 3; }));
         // The removal as the page's timer sees it first: the flag drops and the worker stops before its next block.
-        device::g_connected.store(0);
+        // The monitor may set the flag again at its next pass (the link is still connected), so the drop is
+        // repeated until the page's copy holds it; the timer is not run again until the box is up.
         const auto shown = host.Messages().size();
         ASSERT_TRUE(WaitUntil([&] {
+            device::g_connected.store(0);
             page.OnTimer();
-            return host.Messages().size() > shown || !host.IsBusy();
+            return page.ConnectedCopy() == 0;
         }));
+        ASSERT_TRUE(WaitUntil([&] { return host.Messages().size() > shown || !host.IsBusy(); }));
         host.JoinWorker();
         ASSERT_GT(host.Messages().size(), shown);
         ASSERT_EQ(host.Messages().back().text, kDeviceRemovedText);

@@ -1,5 +1,5 @@
-// A second, literal reading of the image and record conversion for the tests: slow on purpose (zero-filled 128 KiB record
-// buffer, string area moved in at the end, one directory scan per region entry, linear id search), and without
+// A second, literal reading of the image and record conversion for the tests: slow on purpose (zero-filled 128 KiB
+// record buffer, string area moved in at the end, one directory scan per region entry, linear id search), and without
 // the refusals: it assumes a valid clear file.
 #pragma once
 

@@ -1,5 +1,5 @@
-// The assembly of the course database image: header, course table, region index, then the course records in directory order;
-// the header checksum last. The image is built straight into its final buffer (no 16 MiB work area).
+// The assembly of the course database image: header, course table, region index, then the course records in directory
+// order; the header checksum last. The image is built straight into its final buffer (no 16 MiB work area).
 #include "core/course/course_database.h"
 
 #include <algorithm>
@@ -13,7 +13,9 @@
 namespace zomera::course {
 namespace {
 
-Error Invalid(std::string detail) { return Error{ErrorKind::InvalidFile, std::move(detail)}; }
+Error Invalid(std::string detail) {
+    return Error{ErrorKind::InvalidFile, std::move(detail)};
+}
 
 void PutU16(std::uint8_t* p, std::uint16_t v) {
     p[0] = static_cast<std::uint8_t>(v);
@@ -25,7 +27,9 @@ void PutU32(std::uint8_t* p, std::uint32_t v) {
 std::uint32_t GetU32(const std::uint8_t* p) {
     return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
 }
-std::int32_t GetS32(const std::uint8_t* p) { return static_cast<std::int32_t>(GetU32(p)); }
+std::int32_t GetS32(const std::uint8_t* p) {
+    return static_cast<std::int32_t>(GetU32(p));
+}
 
 // The region index entry of a region code, or -1 when the code has none (0, 48, 49, above M + 49).
 std::int64_t EntryOfRegionCode(std::uint32_t code, std::uint64_t entryCount) {
@@ -40,7 +44,7 @@ Result<CourseImage> BuildCourseDatabase(const CourseFile& file) {
     const CourseFileHeader& fileHeader = file.Header();
     const std::uint64_t n = fileHeader.courseCount;
     const std::uint64_t entryCount = std::uint64_t{fileHeader.areaCount} + kFixedRegionEntries;  // E
-    const std::uint64_t headerLength = CourseDbHeaderLength(n, fileHeader.areaCount);         // H
+    const std::uint64_t headerLength = CourseDbHeaderLength(n, fileHeader.areaCount);            // H
     if (headerLength > kCourseImageMaxBytes)
         return Invalid("header and tables of " + std::to_string(headerLength) + " bytes exceed the 8 MiB image");
     const std::size_t h = static_cast<std::size_t>(headerLength);
@@ -54,7 +58,8 @@ Result<CourseImage> BuildCourseDatabase(const CourseFile& file) {
     std::uint64_t maxRecords = 0;
     for (std::size_t k = 0; k < n; ++k)
         maxRecords += std::min<std::uint64_t>(file.DirectoryEntry(k).detailLength, kCourseRecordMaxBytes);
-    image.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(headerLength + maxRecords, kCourseImageMaxBytes + kCourseRecordMaxBytes)) +
+    image.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(headerLength + maxRecords,
+                                                                   kCourseImageMaxBytes + kCourseRecordMaxBytes)) +
                   kCourseImageTrailingZeros);
     image.resize(h);
     std::uint8_t* const db = image.data();
@@ -96,8 +101,8 @@ Result<CourseImage> BuildCourseDatabase(const CourseFile& file) {
         for (std::uint32_t slot = perEntry[i]; slot < perEntry[i + 1]; ++slot) {
             const std::uint8_t* record = directory.data() + std::size_t{order[slot]} * kCourseDirEntryBytes;
             std::uint8_t* entry = db + tableOffset + kCourseTableEntryBytes * c;
-            std::memcpy(entry, record + 16, 2);     // course id
-            std::memcpy(entry + 8, record, 16);     // the four bounds, same order
+            std::memcpy(entry, record + 16, 2);  // course id
+            std::memcpy(entry + 8, record, 16);  // the four bounds, same order
             const std::int32_t r1Upper = GetS32(record), r2Upper = GetS32(record + 4);
             const std::int32_t r1Lower = GetS32(record + 8), r2Lower = GetS32(record + 12);
             if (count == 0) {  // the stored 16-bit count, so a count wrapped to 0 starts the bounds again

@@ -29,7 +29,9 @@ struct CourseImage {
 };
 
 // The region code of region index entry i (0-based): i + 1 below 47, i + 3 from 47 on.
-constexpr std::uint32_t RegionCodeOfEntry(std::size_t i) { return static_cast<std::uint32_t>(i < 47 ? i + 1 : i + 3); }
+constexpr std::uint32_t RegionCodeOfEntry(std::size_t i) {
+    return static_cast<std::uint32_t>(i < 47 ? i + 1 : i + 3);
+}
 
 // H = 256 + 24 N + 20 (M + 47), in 64 bits so that no count can wrap it.
 constexpr std::uint64_t CourseDbHeaderLength(std::uint64_t courseCount, std::uint64_t areaCount) {

@@ -11,10 +11,16 @@
 namespace zomera::course {
 namespace {
 
-std::uint32_t U32(std::span<const std::uint8_t> bytes, std::size_t offset) { return *U32LeAt(bytes, offset); }
-std::uint16_t U16(std::span<const std::uint8_t> bytes, std::size_t offset) { return *U16LeAt(bytes, offset); }
+std::uint32_t U32(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return *U32LeAt(bytes, offset);
+}
+std::uint16_t U16(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return *U16LeAt(bytes, offset);
+}
 
-Error Invalid(std::string detail) { return Error{ErrorKind::InvalidFile, std::move(detail)}; }
+Error Invalid(std::string detail) {
+    return Error{ErrorKind::InvalidFile, std::move(detail)};
+}
 
 bool Fits(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
     return offset <= size && length <= size - offset;

@@ -29,18 +29,18 @@ std::array<std::uint8_t, 16> CourseFileKey(std::span<const std::uint8_t, 8> firs
 
 // The 128-byte header, decoded .
 struct CourseFileHeader {
-    std::uint32_t keyWordA = 0;         // 0
-    std::uint32_t keyWordB = 0;         // 4
-    std::uint16_t carriedValue1 = 0;    // 8
-    std::uint16_t headerMark = 0;       // 10, must be 20
-    std::uint32_t formatVersion = 0;    // 12, must be 2
-    std::uint32_t carriedValue2 = 0;    // 16
-    std::uint32_t courseCount = 0;      // 20, N
-    std::uint32_t dirRecordSize = 0;    // 24, must be 32
-    std::uint32_t directoryOffset = 0;  // 28
-    std::uint32_t detailAreaOffset = 0; // 32
-    std::uint32_t areaCount = 0;        // 44, M
-    std::uint32_t areaTableOffset = 0;  // 52
+    std::uint32_t keyWordA = 0;          // 0
+    std::uint32_t keyWordB = 0;          // 4
+    std::uint16_t carriedValue1 = 0;     // 8
+    std::uint16_t headerMark = 0;        // 10, must be 20
+    std::uint32_t formatVersion = 0;     // 12, must be 2
+    std::uint32_t carriedValue2 = 0;     // 16
+    std::uint32_t courseCount = 0;       // 20, N
+    std::uint32_t dirRecordSize = 0;     // 24, must be 32
+    std::uint32_t directoryOffset = 0;   // 28
+    std::uint32_t detailAreaOffset = 0;  // 32
+    std::uint32_t areaCount = 0;         // 44, M
+    std::uint32_t areaTableOffset = 0;   // 52
 
     // Reads the fields from at least 128 bytes (clear or decrypted); the caller checks the length.
     static CourseFileHeader Decode(std::span<const std::uint8_t> bytes);
@@ -48,14 +48,14 @@ struct CourseFileHeader {
 
 // One 32-byte directory record (`CourseDirEntry`).
 struct CourseDirEntry {
-    std::int32_t bound1Upper = 0;   // 0
-    std::int32_t bound2Upper = 0;   // 4
-    std::int32_t bound1Lower = 0;   // 8
-    std::int32_t bound2Lower = 0;   // 12
-    std::uint16_t courseId = 0;     // 16
-    std::uint8_t regionCode = 0;    // 18
-    std::uint32_t detailOffset = 0; // 20, from the detail area offset
-    std::uint32_t detailLength = 0; // 24
+    std::int32_t bound1Upper = 0;    // 0
+    std::int32_t bound2Upper = 0;    // 4
+    std::int32_t bound1Lower = 0;    // 8
+    std::int32_t bound2Lower = 0;    // 12
+    std::uint16_t courseId = 0;      // 16
+    std::uint8_t regionCode = 0;     // 18
+    std::uint32_t detailOffset = 0;  // 20, from the detail area offset
+    std::uint32_t detailLength = 0;  // 24
 
     static CourseDirEntry Decode(std::span<const std::uint8_t> bytes);  // at least 32 bytes
 };
@@ -63,7 +63,7 @@ struct CourseDirEntry {
 // A loaded, decrypted course data file with its views. Every view lies inside the bytes read: LoadCourseFile
 // refuses a file whose directory, area table or detail blocks reach past its end.
 class CourseFile {
-public:
+  public:
     std::span<const std::uint8_t> Bytes() const { return bytes_; }
     const CourseFileHeader& Header() const { return header_; }
     std::span<const std::uint8_t> HeaderBytes() const { return Bytes().first(kCourseFileHeaderBytes); }
@@ -83,7 +83,7 @@ public:
     // Course k's decrypted detail block: detail length bytes at detail area offset + its detail offset.
     std::span<const std::uint8_t> DetailBlock(std::size_t k) const;
 
-private:
+  private:
     CourseFile() = default;  // only LoadCourseFile makes one, so every CourseFile has passed its checks
     friend Result<CourseFile> LoadCourseFile(std::vector<std::uint8_t>&& fileBytes);
     std::vector<std::uint8_t> bytes_;

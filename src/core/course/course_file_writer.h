@@ -35,9 +35,9 @@ struct CourseSectionSpec {
 struct CourseHoleSpec {
     std::uint8_t valueA = 0;
     std::uint8_t valueB = 0;
-    std::uint8_t extraCount = 0;     // k; min(k, 4) extra bytes follow
-    std::uint8_t extraFill = 0xEE;   // the value of those extra bytes
-    std::string text;                // bytes before the NUL; at most 99
+    std::uint8_t extraCount = 0;              // k; min(k, 4) extra bytes follow
+    std::uint8_t extraFill = 0xEE;            // the value of those extra bytes
+    std::string text;                         // bytes before the NUL; at most 99
     std::vector<CourseSectionSpec> sections;  // count stored as a byte
 };
 

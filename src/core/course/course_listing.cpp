@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "core/common/shift_jis_converter.h"
 #include "core/course/course_database.h"
 #include "core/course/course_file.h"
 #include "core/course/course_record.h"
-#include "core/common/shift_jis_converter.h"
 
 namespace zomera::course {
 namespace {

@@ -1,5 +1,5 @@
-// The repacking of one detail block into a course record. The hole data is gathered first and the string area put in front of it last;
-// every read stays inside the detail block and every write inside the two bounded buffers.
+// The repacking of one detail block into a course record. The hole data is gathered first and the string area put in
+// front of it last; every read stays inside the detail block and every write inside the two bounded buffers.
 #include "core/course/course_record.h"
 
 #include <algorithm>
@@ -12,7 +12,9 @@
 namespace zomera::course {
 namespace {
 
-Error Invalid(std::string detail) { return Error{ErrorKind::InvalidFile, std::move(detail)}; }
+Error Invalid(std::string detail) {
+    return Error{ErrorKind::InvalidFile, std::move(detail)};
+}
 
 // The length of the NUL-terminated string at the start of `field`, NUL included; 0 when the field has no NUL.
 std::size_t StringLengthWithNul(std::span<const std::uint8_t> field) {
@@ -31,7 +33,8 @@ void PutU16(std::uint8_t* p, std::uint16_t value) {
 // detail block, so small blocks need small buffers).
 CourseRecordConverter::CourseRecordConverter() : strings_(kStringAreaMaxBytes) {}
 
-Result<std::size_t> CourseRecordConverter::Append(std::span<const std::uint8_t> detail, std::vector<std::uint8_t>& out) {
+Result<std::size_t> CourseRecordConverter::Append(std::span<const std::uint8_t> detail,
+                                                  std::vector<std::uint8_t>& out) {
     const std::size_t size = detail.size();
     const std::uint8_t* src = detail.data();
     if (size < kDetailHoleEntriesOffset)
@@ -48,7 +51,9 @@ Result<std::size_t> CourseRecordConverter::Append(std::span<const std::uint8_t> 
     constexpr std::size_t holeCapacity = kCourseRecordMaxBytes - kCourseRecordHeadBytes;
     std::size_t written = 0;
     const auto reserveHoleData = [this](std::size_t needed) {
-        if (holeData_.size() < needed) holeData_.resize(std::max(needed, std::min<std::size_t>(2 * holeData_.size(), kCourseRecordMaxBytes - kCourseRecordHeadBytes)));
+        if (holeData_.size() < needed)
+            holeData_.resize(std::max(
+                needed, std::min<std::size_t>(2 * holeData_.size(), kCourseRecordMaxBytes - kCourseRecordHeadBytes)));
         return holeData_.data();
     };
     for (unsigned h = 0; h < holeCount; ++h) {
@@ -94,7 +99,8 @@ Result<std::size_t> CourseRecordConverter::Append(std::span<const std::uint8_t> 
                 return Invalid(place() + ": " + std::to_string(positions) + " positions, more than 63");
             const std::size_t pointBytes = type == 1 ? 8 : 10;
             const std::size_t listBytes = points * pointBytes + positions * 6 + typed * 6;
-            if (size - at - kSectionHeadBytes < listBytes) return Invalid(place() + ": lists run past the detail block");
+            if (size - at - kSectionHeadBytes < listBytes)
+                return Invalid(place() + ": lists run past the detail block");
             const std::uint8_t* list = section + kSectionHeadBytes;
             const std::uint8_t* typedList = list + points * pointBytes + positions * 6;
             unsigned kept = 0;
@@ -136,16 +142,17 @@ Result<std::size_t> CourseRecordConverter::Append(std::span<const std::uint8_t> 
 
     // Steps 1, 4, 5, 6: the head, the string area in front of the hole data, the length and the checksum.
     const std::size_t length = kCourseRecordHeadBytes + stringLength + written;
-    if (length > kCourseRecordMaxBytes) return Invalid("course record of " + std::to_string(length) + " bytes exceeds 128 KiB");
+    if (length > kCourseRecordMaxBytes)
+        return Invalid("course record of " + std::to_string(length) + " bytes exceeds 128 KiB");
     const std::size_t start = out.size();
     out.resize(start + length);
     std::uint8_t* record = out.data() + start;
     PutU16(record + 4, static_cast<std::uint16_t>(length));
-    std::memcpy(record + 6, src, 2);          // course id
-    std::memcpy(record + 8, src + 456, 4);    // course value B
-    std::memcpy(record + 12, src + 460, 4);   // course value C
-    std::memcpy(record + 16, src + 242, 2);   // course value A
-    record[18] = src[465];                    // hole count
+    std::memcpy(record + 6, src, 2);                                                // course id
+    std::memcpy(record + 8, src + 456, 4);                                          // course value B
+    std::memcpy(record + 12, src + 460, 4);                                         // course value C
+    std::memcpy(record + 16, src + 242, 2);                                         // course value A
+    record[18] = src[465];                                                          // hole count
     record[19] = static_cast<std::uint8_t>(kCourseRecordHeadBytes + stringLength);  // wraps mod 256
     std::memcpy(record + kCourseRecordHeadBytes, strings_.data(), stringLength);
     if (written > 0) std::memcpy(record + kCourseRecordHeadBytes + stringLength, holeData_.data(), written);

@@ -24,11 +24,13 @@ constexpr unsigned kMaxPositionsPerSection = 63;
 constexpr unsigned kMaxKeptTypedPositions = 15;
 
 // True for the tags of typed positions that the record keeps (1, 2, 11, 12).
-constexpr bool IsKeptTypedPositionTag(std::uint8_t tag) { return tag == 1 || tag == 2 || tag == 11 || tag == 12; }
+constexpr bool IsKeptTypedPositionTag(std::uint8_t tag) {
+    return tag == 1 || tag == 2 || tag == 11 || tag == 12;
+}
 
 // Converts detail blocks one after the other with its own hole data and string buffers (allocated once).
 class CourseRecordConverter {
-public:
+  public:
     CourseRecordConverter();
 
     // Appends the course record of `detail` (exactly the block's bytes) to `out` and returns its length L.
@@ -38,7 +40,7 @@ public:
     // record 128 KiB.
     Result<std::size_t> Append(std::span<const std::uint8_t> detail, std::vector<std::uint8_t>& out);
 
-private:
+  private:
     std::vector<std::uint8_t> holeData_;  // the record from offset 20 + S, built before S is known
     std::vector<std::uint8_t> strings_;   // the string area
 };

@@ -28,18 +28,20 @@ CourseSectionSpec DemoSection(unsigned course, unsigned hole, unsigned s) {
     section.type = (s % 2 == 0) ? 1 : 2;
     section.value1 = static_cast<std::uint8_t>(hole + 1);
     section.value2 = static_cast<std::uint8_t>(s + 1);
-    for (unsigned a = 0; a < 8; ++a) section.anchors[a] = static_cast<std::uint16_t>(1000 * course + 100 * hole + 10 * s + a);
+    for (unsigned a = 0; a < 8; ++a)
+        section.anchors[a] = static_cast<std::uint16_t>(1000 * course + 100 * hole + 10 * s + a);
     const unsigned points = 3 + (hole + s) % 4;
     for (unsigned p = 0; p < points; ++p)
-        section.points.push_back({static_cast<std::uint16_t>(3500 + 7 * p + hole), static_cast<std::uint16_t>(13900 + 5 * p + s),
-                                  static_cast<std::uint8_t>(p), 0, static_cast<std::uint16_t>(100 + p),
-                                  static_cast<std::uint16_t>(200 + p)});
+        section.points.push_back({static_cast<std::uint16_t>(3500 + 7 * p + hole),
+                                  static_cast<std::uint16_t>(13900 + 5 * p + s), static_cast<std::uint8_t>(p), 0,
+                                  static_cast<std::uint16_t>(100 + p), static_cast<std::uint16_t>(200 + p)});
     for (unsigned q = 0; q < 2; ++q)
         section.positions.push_back({static_cast<std::uint16_t>(3600 + q), static_cast<std::uint16_t>(14000 + q),
                                      static_cast<std::uint8_t>(20 + q), 0, 0, 0});
     static constexpr std::uint8_t kTags[] = {1, 3, 12, 11, 0};  // three kept, two dropped
     for (std::uint8_t tag : kTags)
-        section.typedPositions.push_back({static_cast<std::uint16_t>(3700 + tag), static_cast<std::uint16_t>(14100 + tag), tag, 0, 0, 0});
+        section.typedPositions.push_back(
+            {static_cast<std::uint16_t>(3700 + tag), static_cast<std::uint16_t>(14100 + tag), tag, 0, 0, 0});
     return section;
 }
 
@@ -104,7 +106,9 @@ CourseFileSpec DemoCourseFileSpec() {
     return spec;
 }
 
-std::vector<std::uint8_t> DemoCourseFile() { return WriteCourseFile(DemoCourseFileSpec()); }
+std::vector<std::uint8_t> DemoCourseFile() {
+    return WriteCourseFile(DemoCourseFileSpec());
+}
 
 std::vector<std::uint8_t> DemoFirmwareImage() {
     std::vector<std::uint8_t> body(4096);

@@ -117,8 +117,8 @@ TEST(BuildCourseDatabase, RegionRule) {
         std::uint32_t areas;
         int entry;  // -1: no entry
     };
-    const Row rows[] = {{1, 0, 0}, {47, 0, 46}, {47, 1, 46}, {50, 1, 47}, {50, 0, -1}, {48, 5, -1},
-                        {49, 5, -1}, {0, 5, -1}, {54, 5, 51}, {55, 5, -1}, {255, 206, 252}, {255, 205, -1}};
+    const Row rows[] = {{1, 0, 0},   {47, 0, 46}, {47, 1, 46}, {50, 1, 47}, {50, 0, -1},     {48, 5, -1},
+                        {49, 5, -1}, {0, 5, -1},  {54, 5, 51}, {55, 5, -1}, {255, 206, 252}, {255, 205, -1}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "code " << int(row.code) << ", M = " << row.areas);
         CourseFileSpec spec;

@@ -38,7 +38,8 @@ std::vector<std::uint8_t> Keystream(std::size_t length) {
 
 TEST(CourseFileKey, PrefixThenFirstEightBytes) {
     const auto key = CourseFileKey(std::array<std::uint8_t, 8>{0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7});
-    const std::array<std::uint8_t, 16> expected{'K', 'O', 'B', 'R', 'U', 'Z', '3', '9', 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7};
+    const std::array<std::uint8_t, 16> expected{'K',  'O',  'B',  'R',  'U',  'Z',  '3',  '9',
+                                                0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7};
     EXPECT_EQ(key, expected);
 }
 
@@ -59,7 +60,8 @@ TEST(LoadCourseFile, KeystreamLayout) {
     for (std::size_t k = 0; k < 2; ++k) {
         const std::size_t at = base + *U32LeAt(clear, 128 + 32 * k + 20);
         const std::size_t length = *U32LeAt(clear, 128 + 32 * k + 24);
-        for (std::size_t i = 0; i < length; ++i) ASSERT_EQ(encrypted[at + i], clear[at + i] ^ stream[i]) << k << ":" << i;
+        for (std::size_t i = 0; i < length; ++i)
+            ASSERT_EQ(encrypted[at + i], clear[at + i] ^ stream[i]) << k << ":" << i;
     }
 }
 
@@ -70,7 +72,8 @@ TEST(LoadCourseFile, DecryptsBackToTheClearFileWithItsViews) {
     auto second = LoadCourseFile(std::span<const std::uint8_t>(encrypted));
     ASSERT_TRUE(first.ok() && second.ok());
     EXPECT_TRUE(std::equal(first->Bytes().begin(), first->Bytes().end(), clear.begin(), clear.end()));
-    EXPECT_TRUE(std::equal(first->Bytes().begin(), first->Bytes().end(), second->Bytes().begin(), second->Bytes().end()));
+    EXPECT_TRUE(
+        std::equal(first->Bytes().begin(), first->Bytes().end(), second->Bytes().begin(), second->Bytes().end()));
     EXPECT_EQ(first->Header().courseCount, 2u);
     EXPECT_EQ(first->Header().areaCount, 2u);
     EXPECT_EQ(first->AreaTableBytes().size(), 128u);
@@ -117,7 +120,8 @@ TEST(LoadCourseFile, HeaderCheck) {
     clear[10] = 21;
     clear[24] = 33;
     EncryptCourseFile(clear);
-    EXPECT_NE(LoadCourseFile(std::span<const std::uint8_t>(clear)).error().detail.find("record size"), std::string::npos);
+    EXPECT_NE(LoadCourseFile(std::span<const std::uint8_t>(clear)).error().detail.find("record size"),
+              std::string::npos);
 }
 
 TEST(LoadCourseFile, ChangedKeyBytesDecryptToNoise) {

@@ -151,7 +151,8 @@ TEST(ConvertCourseDetail, KeptTypedPositions) {
     CourseHoleSpec hole;
     CourseSectionSpec section = SectionOf(1, 0);
     section.positions.push_back({7, 8, 9, 0xEE, 0, 0});
-    for (std::uint8_t tag : {1, 3, 12, 11, 0}) section.typedPositions.push_back({tag, static_cast<std::uint16_t>(100 + tag), tag, 0xEE, 0, 0});
+    for (std::uint8_t tag : {1, 3, 12, 11, 0})
+        section.typedPositions.push_back({tag, static_cast<std::uint16_t>(100 + tag), tag, 0xEE, 0, 0});
     hole.sections.push_back(section);
     spec.holes.push_back(hole);
     const auto record = Convert(spec);

@@ -17,9 +17,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-CourseListEntry Tagged(std::uint8_t tag) { return {1, 2, tag, 0, 3, 4}; }
+CourseListEntry Tagged(std::uint8_t tag) {
+    return {1, 2, tag, 0, 3, 4};
+}
 
-CourseSectionSpec Section(unsigned points, unsigned positions, unsigned kept, unsigned dropped = 0, std::uint8_t type = 2) {
+CourseSectionSpec Section(unsigned points, unsigned positions, unsigned kept, unsigned dropped = 0,
+                          std::uint8_t type = 2) {
     CourseSectionSpec section;
     section.type = type;
     section.points.assign(points, Tagged(0));
@@ -53,8 +56,12 @@ CourseFileSpec OneCourse(std::vector<CourseSectionSpec> sections = {}, std::stri
 
 // Offsets in the clear file of OneCourse-like files (one course): directory record 0, detail block 0.
 constexpr std::size_t kDir = 128;
-std::size_t DetailAt(const Bytes& clear) { return *U32LeAt(clear, 32) + *U32LeAt(clear, kDir + 20); }
-std::size_t DetailLength(const Bytes& clear) { return *U32LeAt(clear, kDir + 24); }
+std::size_t DetailAt(const Bytes& clear) {
+    return *U32LeAt(clear, 32) + *U32LeAt(clear, kDir + 20);
+}
+std::size_t DetailLength(const Bytes& clear) {
+    return *U32LeAt(clear, kDir + 24);
+}
 
 // n directory records that all point to the one detail block of `spec` (whose file has exactly one course).
 Bytes SharedDetailFile(const CourseFileSpec& spec, std::size_t n) {
@@ -83,60 +90,112 @@ Bytes Mutated(const CourseFileSpec& spec, const std::function<void(Bytes&)>& cha
 
 TEST(CourseRefusal, DamagedFiles) {
     const std::vector<Case> cases = {
-        {"file of 16 MiB + 1 bytes", [] { return Mutated(OneCourse(), [](Bytes& b) { b.resize(kCourseFileMaxBytes + 1); }); }, "16 MiB"},
+        {"file of 16 MiB + 1 bytes",
+         [] { return Mutated(OneCourse(), [](Bytes& b) { b.resize(kCourseFileMaxBytes + 1); }); }, "16 MiB"},
         {"file of 127 bytes", [] { return Mutated(OneCourse(), [](Bytes& b) { b.resize(127); }); }, "128"},
         {"empty file", [] { return Bytes{}; }, "128"},
-        {"directory count past the end", [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, 20, 1000); }); }, "directory"},
-        {"directory count 2^32 - 1", [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, 20, 0xFFFFFFFF); }); }, "directory"},
-        {"directory offset past the end", [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, 28, 0xFFFFFFF0); }); }, "directory"},
-        {"area table past the end", [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, 44, 100000); }); }, "area table"},
-        {"area table offset past the end", [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, 52, 0x7FFFFFFF); }); }, "area table"},
-        {"detail block one byte too long", [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, kDir + 24, static_cast<std::uint32_t>(DetailLength(b) + 1)); }); }, "detail block"},
-        {"detail offset past the end", [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, kDir + 20, 0xFFFFFFFF); }); }, "detail block"},
-        {"detail area offset past the end", [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, 32, 0xFFFFFF00); }); }, "detail block"},
-        {"detail block shorter than its head", [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, kDir + 24, 465); }); }, "466"},
-        {"hole entry past the block", [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, kDir + 24, 466 + 50); }); }, "past the detail block"},
-        {"hole section count past the block", [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, kDir + 24, 466 + 103); }); }, "past the detail block"},
-        {"section head past the block", [] { return Mutated(OneCourse({Section(1, 1, 1)}), [](Bytes& b) { StoreU32Le(b, kDir + 24, 466 + 104 + 23); }); }, "past the detail block"},
-        {"section lists past the block", [] { return Mutated(OneCourse({Section(2, 2, 2)}), [](Bytes& b) { StoreU32Le(b, kDir + 24, static_cast<std::uint32_t>(DetailLength(b) - 1)); }); }, "past the detail block"},
-        {"second hole past the block", [] {
+        {"directory count past the end", [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, 20, 1000); }); },
+         "directory"},
+        {"directory count 2^32 - 1",
+         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, 20, 0xFFFFFFFF); }); }, "directory"},
+        {"directory offset past the end",
+         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, 28, 0xFFFFFFF0); }); }, "directory"},
+        {"area table past the end", [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, 44, 100000); }); },
+         "area table"},
+        {"area table offset past the end",
+         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, 52, 0x7FFFFFFF); }); }, "area table"},
+        {"detail block one byte too long",
+         [] {
+             return Mutated(OneCourse(), [](Bytes& b) {
+                 StoreU32Le(b, kDir + 24, static_cast<std::uint32_t>(DetailLength(b) + 1));
+             });
+         },
+         "detail block"},
+        {"detail offset past the end",
+         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, kDir + 20, 0xFFFFFFFF); }); }, "detail block"},
+        {"detail area offset past the end",
+         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, 32, 0xFFFFFF00); }); }, "detail block"},
+        {"detail block shorter than its head",
+         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, kDir + 24, 465); }); }, "466"},
+        {"hole entry past the block",
+         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, kDir + 24, 466 + 50); }); },
+         "past the detail block"},
+        {"hole section count past the block",
+         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, kDir + 24, 466 + 103); }); },
+         "past the detail block"},
+        {"section head past the block",
+         [] {
+             return Mutated(OneCourse({Section(1, 1, 1)}), [](Bytes& b) { StoreU32Le(b, kDir + 24, 466 + 104 + 23); });
+         },
+         "past the detail block"},
+        {"section lists past the block",
+         [] {
+             return Mutated(OneCourse({Section(2, 2, 2)}), [](Bytes& b) {
+                 StoreU32Le(b, kDir + 24, static_cast<std::uint32_t>(DetailLength(b) - 1));
+             });
+         },
+         "past the detail block"},
+        {"second hole past the block",
+         [] {
              auto spec = OneCourse({Section(1, 1, 0)});
              spec.courses[0].detail.holes.push_back(spec.courses[0].detail.holes[0]);
-             return Mutated(spec, [](Bytes& b) { StoreU32Le(b, kDir + 24, static_cast<std::uint32_t>(DetailLength(b) - 30)); });
-         }, "hole 1"},
-        {"course name without NUL", [] { return Mutated(OneCourse(), [](Bytes& b) { std::fill_n(b.begin() + DetailAt(b) + 2, 240, 'N'); }); }, "NUL"},
-        {"hole text without NUL", [] { return Mutated(OneCourse(), [](Bytes& b) { std::fill_n(b.begin() + DetailAt(b) + 466 + 3, 100, 'T'); }); }, "NUL"},
-        {"16 sections in a hole", [] { return AssembleClearCourseFile(OneCourse(std::vector<CourseSectionSpec>(16, Section(1, 0, 0)))); }, "more than 15"},
-        {"255 sections in a hole", [] { return Mutated(OneCourse(), [](Bytes& b) { b[DetailAt(b) + 466 + 103] = 255; }); }, "more than 15"},
+             return Mutated(
+                 spec, [](Bytes& b) { StoreU32Le(b, kDir + 24, static_cast<std::uint32_t>(DetailLength(b) - 30)); });
+         },
+         "hole 1"},
+        {"course name without NUL",
+         [] { return Mutated(OneCourse(), [](Bytes& b) { std::fill_n(b.begin() + DetailAt(b) + 2, 240, 'N'); }); },
+         "NUL"},
+        {"hole text without NUL",
+         [] {
+             return Mutated(OneCourse(), [](Bytes& b) { std::fill_n(b.begin() + DetailAt(b) + 466 + 3, 100, 'T'); });
+         },
+         "NUL"},
+        {"16 sections in a hole",
+         [] { return AssembleClearCourseFile(OneCourse(std::vector<CourseSectionSpec>(16, Section(1, 0, 0)))); },
+         "more than 15"},
+        {"255 sections in a hole",
+         [] { return Mutated(OneCourse(), [](Bytes& b) { b[DetailAt(b) + 466 + 103] = 255; }); }, "more than 15"},
         {"64 points", [] { return AssembleClearCourseFile(OneCourse({Section(64, 0, 0)})); }, "more than 63"},
         {"64 positions", [] { return AssembleClearCourseFile(OneCourse({Section(0, 64, 0)})); }, "more than 63"},
-        {"16 kept typed positions", [] { return AssembleClearCourseFile(OneCourse({Section(0, 0, 16, 10)})); }, "more than 15"},
-        {"string area over 1 KiB", [] {
+        {"16 kept typed positions", [] { return AssembleClearCourseFile(OneCourse({Section(0, 0, 16, 10)})); },
+         "more than 15"},
+        {"string area over 1 KiB",
+         [] {
              auto spec = OneCourse({}, std::string(239, 'n'));
              CourseHoleSpec hole;
              hole.text = std::string(99, 't');
              spec.courses[0].detail.holes.assign(8, hole);  // 240 + 800 = 1040
              return AssembleClearCourseFile(spec);
-         }, "1 KiB"},
-        {"course record over 128 KiB", [] {
+         },
+         "1 KiB"},
+        {"course record over 128 KiB",
+         [] {
              auto spec = OneCourse(std::vector<CourseSectionSpec>(15, Section(63, 63, 15, 0, 2)));
              spec.courses[0].detail.holes.resize(9, spec.courses[0].detail.holes[0]);  // 9 x 15 x 977 bytes
              return AssembleClearCourseFile(spec);
-         }, "128 KiB"},
-        {"image over 8 MiB", [] {
+         },
+         "128 KiB"},
+        {"image over 8 MiB",
+         [] {
              auto spec = OneCourse(std::vector<CourseSectionSpec>(15, Section(63, 63, 15, 0, 2)));
              spec.courses[0].detail.holes.resize(8, spec.courses[0].detail.holes[0]);  // a record of 117 280 bytes
              return SharedDetailFile(spec, 72);
-         }, "8 MiB"},
-        {"header and tables over 8 MiB", [] {
+         },
+         "8 MiB"},
+        {"header and tables over 8 MiB",
+         [] {
              Bytes file = SharedDetailFile(OneCourse(), 350000);  // H = 256 + 24 x 350000 + ...
              return file;
-         }, "8 MiB"},
-        {"header and tables over 8 MiB, with areas", [] {
+         },
+         "8 MiB"},
+        {"header and tables over 8 MiB, with areas",
+         [] {
              auto spec = OneCourse();
              spec.areaCount = 120000;
              return SharedDetailFile(spec, 250000);  // H = 256 + 24 x 250000 + 20 x 120047 = 8 401 196
-         }, "8 MiB"},
+         },
+         "8 MiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,13 +210,19 @@ TEST(CourseRefusal, DamagedFiles) {
 
 TEST(CourseRefusal, FilesAtTheLimitsConvert) {
     const std::vector<std::pair<const char*, std::function<Bytes()>>> cases = {
-        {"header only (128 bytes, no courses, no areas)", [] {
+        {"header only (128 bytes, no courses, no areas)",
+         [] {
              CourseFileSpec spec;
              return AssembleClearCourseFile(spec);
          }},
-        {"15 sections of 63 points and 63 positions", [] { return AssembleClearCourseFile(OneCourse(std::vector<CourseSectionSpec>(15, Section(63, 63, 0, 0, 1)))); }},
-        {"15 kept typed positions among 40", [] { return AssembleClearCourseFile(OneCourse({Section(0, 0, 15, 25)})); }},
-        {"string area of exactly 1 KiB", [] {
+        {"15 sections of 63 points and 63 positions",
+         [] {
+             return AssembleClearCourseFile(OneCourse(std::vector<CourseSectionSpec>(15, Section(63, 63, 0, 0, 1))));
+         }},
+        {"15 kept typed positions among 40",
+         [] { return AssembleClearCourseFile(OneCourse({Section(0, 0, 15, 25)})); }},
+        {"string area of exactly 1 KiB",
+         [] {
              auto spec = OneCourse({}, std::string(239, 'n'));
              CourseHoleSpec hole;
              hole.text = std::string(99, 't');
@@ -166,12 +231,14 @@ TEST(CourseRefusal, FilesAtTheLimitsConvert) {
              spec.courses[0].detail.holes.push_back(hole);  // 240 + 700 + 84 = 1024
              return AssembleClearCourseFile(spec);
          }},
-        {"record over 64 KiB (length stored mod 65536)", [] {
+        {"record over 64 KiB (length stored mod 65536)",
+         [] {
              auto spec = OneCourse(std::vector<CourseSectionSpec>(15, Section(63, 63, 15, 0, 2)));
              spec.courses[0].detail.holes.resize(5, spec.courses[0].detail.holes[0]);
              return AssembleClearCourseFile(spec);
          }},
-        {"one extra zero byte after every part", [] { return Mutated(OneCourse({Section(3, 3, 3, 3)}), [](Bytes& b) { b.push_back(0); }); }},
+        {"one extra zero byte after every part",
+         [] { return Mutated(OneCourse({Section(3, 3, 3, 3)}), [](Bytes& b) { b.push_back(0); }); }},
     };
     for (const auto& [name, make] : cases) {
         SCOPED_TRACE(name);

@@ -15,7 +15,7 @@ using namespace zomera::course;
 
 const std::vector<std::uint8_t>& LargeCourseFile() {
     static const std::vector<std::uint8_t> file =
-        WriteCourseFile(MakeSyntheticCourseFileSpec(LargeCourseFileOptions()));
+        WriteCourseFile(MakeSyntheticCourseFilePlan(LargeCourseFileOptions()));
     return file;
 }
 

@@ -39,8 +39,8 @@ bool Fits(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
 
 }  // namespace
 
-CourseSpec MakeCourse(std::uint16_t id, std::uint8_t regionCode, CourseDetailSpec detail) {
-    CourseSpec course;
+CoursePlan MakeCourse(std::uint16_t id, std::uint8_t regionCode, CourseDetailPlan detail) {
+    CoursePlan course;
     course.directoryCourseId = id;
     course.regionCode = regionCode;
     detail.courseId = id;
@@ -48,7 +48,7 @@ CourseSpec MakeCourse(std::uint16_t id, std::uint8_t regionCode, CourseDetailSpe
     return course;
 }
 
-std::vector<std::uint8_t> SerializeCourseDetail(const CourseDetailSpec& detail) {
+std::vector<std::uint8_t> SerializeCourseDetail(const CourseDetailPlan& detail) {
     std::vector<std::uint8_t> out;
     Put16(out, detail.courseId);
     PutField(out, detail.name, 240);
@@ -58,14 +58,14 @@ std::vector<std::uint8_t> SerializeCourseDetail(const CourseDetailSpec& detail) 
     Put32(out, detail.valueC);
     Put8(out, 0);
     Put8(out, static_cast<std::uint8_t>(detail.holes.size()));
-    for (const CourseHoleSpec& hole : detail.holes) {
+    for (const CourseHolePlan& hole : detail.holes) {
         Put8(out, hole.valueA);
         Put8(out, hole.valueB);
         Put8(out, hole.extraCount);
         out.insert(out.end(), hole.extraCount <= 4 ? hole.extraCount : 4, hole.extraFill);
         PutField(out, hole.text, 100);
         Put8(out, static_cast<std::uint8_t>(hole.sections.size()));
-        for (const CourseSectionSpec& section : hole.sections) {
+        for (const CourseSectionPlan& section : hole.sections) {
             Put8(out, section.type);
             Put8(out, section.unused[0]);
             Put8(out, section.unused[1]);
@@ -87,36 +87,36 @@ std::vector<std::uint8_t> SerializeCourseDetail(const CourseDetailSpec& detail) 
     return out;
 }
 
-std::vector<std::uint8_t> AssembleClearCourseFile(const CourseFileSpec& spec) {
+std::vector<std::uint8_t> AssembleClearCourseFile(const CourseFilePlan& plan) {
     std::vector<std::vector<std::uint8_t>> details;
-    details.reserve(spec.courses.size());
-    for (const CourseSpec& course : spec.courses) details.push_back(SerializeCourseDetail(course.detail));
+    details.reserve(plan.courses.size());
+    for (const CoursePlan& course : plan.courses) details.push_back(SerializeCourseDetail(course.detail));
 
-    const std::uint32_t n = static_cast<std::uint32_t>(spec.courses.size());
+    const std::uint32_t n = static_cast<std::uint32_t>(plan.courses.size());
     const std::uint32_t directoryOffset = kCourseFileHeaderBytes;
     const std::uint32_t areaOffset = directoryOffset + n * kCourseDirEntryBytes;
-    const std::uint32_t detailArea = areaOffset + spec.areaCount * kAreaRecordBytes;
+    const std::uint32_t detailArea = areaOffset + plan.areaCount * kAreaRecordBytes;
 
     std::vector<std::uint8_t> out;
-    Put32(out, spec.keyWordA);
-    Put32(out, spec.keyWordB);
-    Put16(out, spec.carriedValue1);
+    Put32(out, plan.keyWordA);
+    Put32(out, plan.keyWordB);
+    Put16(out, plan.carriedValue1);
     Put16(out, kCourseHeaderMark);
     Put32(out, kCourseFormatVersion);
-    Put32(out, spec.carriedValue2);
+    Put32(out, plan.carriedValue2);
     Put32(out, n);
     Put32(out, kCourseDirEntryBytes);
     Put32(out, directoryOffset);
     Put32(out, detailArea);
     out.insert(out.end(), 8, 0);
-    Put32(out, spec.areaCount);
+    Put32(out, plan.areaCount);
     out.insert(out.end(), 4, 0);
     Put32(out, areaOffset);
     out.resize(kCourseFileHeaderBytes, 0);
 
     std::uint32_t detailOffset = 0;
-    for (std::size_t k = 0; k < spec.courses.size(); ++k) {
-        const CourseSpec& course = spec.courses[k];
+    for (std::size_t k = 0; k < plan.courses.size(); ++k) {
+        const CoursePlan& course = plan.courses[k];
         Put32(out, static_cast<std::uint32_t>(course.bound1Upper));
         Put32(out, static_cast<std::uint32_t>(course.bound2Upper));
         Put32(out, static_cast<std::uint32_t>(course.bound1Lower));
@@ -129,7 +129,7 @@ std::vector<std::uint8_t> AssembleClearCourseFile(const CourseFileSpec& spec) {
         Put32(out, 0);
         detailOffset += static_cast<std::uint32_t>(details[k].size());
     }
-    for (std::uint32_t a = 0; a < spec.areaCount; ++a)
+    for (std::uint32_t a = 0; a < plan.areaCount; ++a)
         for (std::size_t b = 0; b < kAreaRecordBytes; ++b) out.push_back(static_cast<std::uint8_t>(a + b));
     for (const auto& detail : details) out.insert(out.end(), detail.begin(), detail.end());
     return out;
@@ -173,8 +173,8 @@ void EncryptCourseFile(std::span<std::uint8_t> bytes) {
         }
 }
 
-std::vector<std::uint8_t> WriteCourseFile(const CourseFileSpec& spec) {
-    std::vector<std::uint8_t> bytes = AssembleClearCourseFile(spec);
+std::vector<std::uint8_t> WriteCourseFile(const CourseFilePlan& plan) {
+    std::vector<std::uint8_t> bytes = AssembleClearCourseFile(plan);
     EncryptCourseFile(bytes);
     return bytes;
 }

@@ -38,10 +38,10 @@ CourseListEntry Entry(Random& random, std::uint8_t tag) {
     return {random.Word(), random.Word(), tag, random.Byte(), random.Word(), random.Word()};
 }
 
-CourseSectionSpec Section(Random& random, const SynthOptions& options) {
+CourseSectionPlan Section(Random& random, const SynthOptions& options) {
     static constexpr std::uint8_t kTypes[] = {1, 1, 2, 0, 5, 3};
     static constexpr std::uint8_t kTags[] = {1, 2, 11, 12, 0, 3, 4, 13, 255};
-    CourseSectionSpec section;
+    CourseSectionPlan section;
     section.type = kTypes[random.Upto(5)];
     section.unused = {random.Byte(), random.Byte()};
     section.value1 = random.Byte();
@@ -63,7 +63,7 @@ CourseSectionSpec Section(Random& random, const SynthOptions& options) {
     return section;
 }
 
-std::size_t DetailBytes(const CourseDetailSpec& detail) {
+std::size_t DetailBytes(const CourseDetailPlan& detail) {
     std::size_t bytes = 466;
     for (const auto& hole : detail.holes) {
         bytes += 104 + std::min<std::size_t>(hole.extraCount, 4);
@@ -75,19 +75,19 @@ std::size_t DetailBytes(const CourseDetailSpec& detail) {
 
 }  // namespace
 
-CourseFileSpec MakeSyntheticCourseFileSpec(const SynthOptions& options) {
+CourseFilePlan MakeSyntheticCourseFilePlan(const SynthOptions& options) {
     Random random(options.seed);
-    CourseFileSpec spec;
-    spec.keyWordA = static_cast<std::uint32_t>(random.Next());
-    spec.keyWordB = static_cast<std::uint32_t>(random.Next());
-    spec.carriedValue1 = random.Word();
-    spec.carriedValue2 = static_cast<std::uint32_t>(random.Next());
-    spec.areaCount = options.areaCount;
+    CourseFilePlan plan;
+    plan.keyWordA = static_cast<std::uint32_t>(random.Next());
+    plan.keyWordB = static_cast<std::uint32_t>(random.Next());
+    plan.carriedValue1 = random.Word();
+    plan.carriedValue2 = static_cast<std::uint32_t>(random.Next());
+    plan.areaCount = options.areaCount;
     std::size_t fileBytes = 128 + std::size_t{options.areaCount} * 64;
     std::uint16_t nextId = static_cast<std::uint16_t>(1 + random.Upto(1000));
     for (std::size_t k = 0;; ++k) {
         if (options.targetFileBytes == 0 && k == options.courseCount) break;
-        CourseSpec course;
+        CoursePlan course;
         course.bound1Upper = static_cast<std::int32_t>(random.Next());
         course.bound2Upper = static_cast<std::int32_t>(random.Next());
         course.bound1Lower = static_cast<std::int32_t>(random.Next());
@@ -105,7 +105,7 @@ CourseFileSpec MakeSyntheticCourseFileSpec(const SynthOptions& options) {
         if (options.duplicateIds && k > 0 && random.Chance(5))
             id = static_cast<std::uint16_t>(id - 1 - random.Upto(std::min<std::uint32_t>(k, 5) - 1));
         course.directoryCourseId = id;
-        CourseDetailSpec& detail = course.detail;
+        CourseDetailPlan& detail = course.detail;
         detail.courseId = id;
         detail.name = Text(random, 40);
         detail.valueA = random.Word();
@@ -113,7 +113,7 @@ CourseFileSpec MakeSyntheticCourseFileSpec(const SynthOptions& options) {
         detail.valueC = static_cast<std::uint32_t>(random.Next());
         const unsigned holes = random.Upto(options.maxHoles);
         for (unsigned h = 0; h < holes; ++h) {
-            CourseHoleSpec hole;
+            CourseHolePlan hole;
             hole.valueA = random.Byte();
             hole.valueB = random.Byte();
             static constexpr std::uint8_t kExtra[] = {0, 1, 2, 3, 4, 5, 16, 200};
@@ -127,9 +127,9 @@ CourseFileSpec MakeSyntheticCourseFileSpec(const SynthOptions& options) {
         const std::size_t bytes = 32 + DetailBytes(detail);
         if (options.targetFileBytes != 0 && fileBytes + bytes > options.targetFileBytes) break;
         fileBytes += bytes;
-        spec.courses.push_back(std::move(course));
+        plan.courses.push_back(std::move(course));
     }
-    return spec;
+    return plan;
 }
 
 SynthOptions LargeCourseFileOptions() {

@@ -26,7 +26,7 @@ struct SynthOptions {
 
 // Every generated course stays inside the limits of the record conversion (at most 15 kept typed positions, string area
 // under 1 KiB, record under 128 KiB), so the whole file converts.
-CourseFileSpec MakeSyntheticCourseFileSpec(const SynthOptions& options);
+CourseFilePlan MakeSyntheticCourseFilePlan(const SynthOptions& options);
 
 // The settings of the large file of the benchmark and of `zomera-samples --large`: about 16 MiB, thousands of
 // courses, an image that still fits 8 MiB.

@@ -14,8 +14,8 @@
 namespace zomera::course {
 namespace {
 
-CourseImage Build(const CourseFileSpec& spec, bool compareWithReference = true) {
-    const auto clear = AssembleClearCourseFile(spec);
+CourseImage Build(const CourseFilePlan& plan, bool compareWithReference = true) {
+    const auto clear = AssembleClearCourseFile(plan);
     auto encrypted = clear;
     EncryptCourseFile(encrypted);
     auto image = BuildCourseDatabase(std::span<const std::uint8_t>(encrypted));
@@ -53,20 +53,20 @@ IndexEntry IndexAt(const CourseImage& image, std::size_t i) {
     return e;
 }
 
-CourseSpec Course(std::uint16_t id, std::uint8_t code, std::int32_t b1u = 0, std::int32_t b2u = 0, std::int32_t b1l = 0,
+CoursePlan Course(std::uint16_t id, std::uint8_t code, std::int32_t b1u = 0, std::int32_t b2u = 0, std::int32_t b1l = 0,
                   std::int32_t b2l = 0) {
-    CourseDetailSpec detail;
+    CourseDetailPlan detail;
     detail.name = "C" + std::to_string(id);
-    CourseSpec course = MakeCourse(id, code, detail);
+    CoursePlan course = MakeCourse(id, code, detail);
     course.bound1Upper = b1u, course.bound2Upper = b2u, course.bound1Lower = b1l, course.bound2Lower = b2l;
     return course;
 }
 
 TEST(BuildCourseDatabase, EmptyFile) {
-    CourseFileSpec spec;
-    spec.carriedValue1 = 0xCAFE;
-    spec.carriedValue2 = 0xDEADBEEF;
-    const CourseImage image = Build(spec);
+    CourseFilePlan plan;
+    plan.carriedValue1 = 0xCAFE;
+    plan.carriedValue2 = 0xDEADBEEF;
+    const CourseImage image = Build(plan);
     const auto db = image.Image();
     ASSERT_EQ(image.length, 1196u);
     EXPECT_EQ(image.buffer.size(), 1708u);
@@ -79,8 +79,8 @@ TEST(BuildCourseDatabase, EmptyFile) {
     EXPECT_EQ(*U32LeAt(db, 28), 47u);
     EXPECT_EQ(*U32LeAt(db, 32), 256u);
     EXPECT_EQ(*U32LeAt(db, 36), 256u);
-    EXPECT_EQ(*U32LeAt(db, 6), spec.keyWordA);  // file bytes 0-9
-    EXPECT_EQ(*U32LeAt(db, 10), spec.keyWordB);
+    EXPECT_EQ(*U32LeAt(db, 6), plan.keyWordA);  // file bytes 0-9
+    EXPECT_EQ(*U32LeAt(db, 10), plan.keyWordB);
     EXPECT_EQ(*U16LeAt(db, 14), 0xCAFE);
     EXPECT_TRUE(std::all_of(db.begin() + 44, db.begin() + 254, [](std::uint8_t b) { return b == 0; }));
     EXPECT_TRUE(std::all_of(db.begin() + 256, db.end(), [](std::uint8_t b) { return b == 0; }));
@@ -88,9 +88,9 @@ TEST(BuildCourseDatabase, EmptyFile) {
 }
 
 TEST(BuildCourseDatabase, RegionOrder13_1_13) {
-    CourseFileSpec spec;
-    spec.courses = {Course(100, 13), Course(200, 1), Course(300, 13)};
-    const CourseImage image = Build(spec);
+    CourseFilePlan plan;
+    plan.courses = {Course(100, 13), Course(200, 1), Course(300, 13)};
+    const CourseImage image = Build(plan);
     EXPECT_EQ(TableAt(image, 0).id, 200);
     EXPECT_EQ(TableAt(image, 1).id, 100);
     EXPECT_EQ(TableAt(image, 2).id, 300);
@@ -121,10 +121,10 @@ TEST(BuildCourseDatabase, RegionRule) {
                         {49, 5, -1}, {0, 5, -1},  {54, 5, 51}, {55, 5, -1}, {255, 206, 252}, {255, 205, -1}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "code " << int(row.code) << ", M = " << row.areas);
-        CourseFileSpec spec;
-        spec.areaCount = row.areas;
-        spec.courses = {Course(7, row.code, 5, 6, -5, -6)};
-        const CourseImage image = Build(spec);
+        CourseFilePlan plan;
+        plan.areaCount = row.areas;
+        plan.courses = {Course(7, row.code, 5, 6, -5, -6)};
+        const CourseImage image = Build(plan);
         for (std::size_t i = 0; i < 47 + row.areas; ++i)
             EXPECT_EQ(IndexAt(image, i).count, static_cast<int>(i) == row.entry ? 1 : 0) << i;
         const TableEntry entry = TableAt(image, 0);
@@ -140,10 +140,10 @@ TEST(BuildCourseDatabase, RegionRule) {
 }
 
 TEST(BuildCourseDatabase, RegionBoundsAreSignedExtremes) {
-    CourseFileSpec spec;
-    spec.courses = {Course(1, 2, 10, -10, 5, -20), Course(2, 2, -3, 7, -8, 4), Course(3, 2, 4, -1, 6, -30),
+    CourseFilePlan plan;
+    plan.courses = {Course(1, 2, 10, -10, 5, -20), Course(2, 2, -3, 7, -8, 4), Course(3, 2, 4, -1, 6, -30),
                     Course(4, 3, -100, -200, -300, -400)};
-    const CourseImage image = Build(spec);
+    const CourseImage image = Build(plan);
     const IndexEntry two = IndexAt(image, 1);
     EXPECT_EQ(two.count, 3);
     EXPECT_EQ(two.bounds[0], 10);
@@ -159,13 +159,13 @@ TEST(BuildCourseDatabase, RegionBoundsAreSignedExtremes) {
 }
 
 TEST(BuildCourseDatabase, RecordOffsetsLengthsAndChecksums) {
-    CourseFileSpec spec;
+    CourseFilePlan plan;
     for (std::uint16_t id = 1; id <= 6; ++id) {
-        CourseSpec course = Course(id, static_cast<std::uint8_t>(7 - id));
+        CoursePlan course = Course(id, static_cast<std::uint8_t>(7 - id));
         course.detail.holes.resize(id);
-        spec.courses.push_back(course);
+        plan.courses.push_back(course);
     }
-    const CourseImage image = Build(spec);
+    const CourseImage image = Build(plan);
     const auto db = image.Image();
     const std::size_t h = *U32LeAt(db, 40);
     std::size_t total = h;
@@ -182,9 +182,9 @@ TEST(BuildCourseDatabase, RecordOffsetsLengthsAndChecksums) {
 }
 
 TEST(BuildCourseDatabase, HeaderChecksumCoversBytes4ToHMinus1Only) {
-    CourseFileSpec spec;
-    spec.courses = {Course(1, 1), Course(2, 2)};
-    const CourseImage image = Build(spec);
+    CourseFilePlan plan;
+    plan.courses = {Course(1, 1), Course(2, 2)};
+    const CourseImage image = Build(plan);
     const auto db = image.Image();
     const std::size_t h = *U32LeAt(db, 40);
     const std::uint32_t stored = *U32LeAt(db, 0);
@@ -196,9 +196,9 @@ TEST(BuildCourseDatabase, HeaderChecksumCoversBytes4ToHMinus1Only) {
 }
 
 TEST(BuildCourseDatabase, DuplicateIds) {
-    CourseFileSpec spec;
-    spec.courses = {Course(5, 1), Course(5, 2), Course(9, 3)};
-    const CourseImage image = Build(spec);
+    CourseFilePlan plan;
+    plan.courses = {Course(5, 1), Course(5, 2), Course(9, 3)};
+    const CourseImage image = Build(plan);
     const std::size_t firstLength = 20 + 3;  // "C5" and its NUL
     EXPECT_EQ(TableAt(image, 0).id, 5);
     EXPECT_EQ(TableAt(image, 0).offset, firstLength);  // the second record's place
@@ -212,10 +212,10 @@ TEST(BuildCourseDatabase, DuplicateIds) {
 TEST(BuildCourseDatabase, DetailIdDecidesTheTableEntry) {
     // The search uses the id inside the detail block; an id 0 record of an unindexed course finds the first
     // unused (all-zero) table entry, as a search over all N entries does.
-    CourseFileSpec spec;
-    spec.courses = {Course(4, 1), Course(0, 48), Course(6, 1)};
-    spec.courses[2].detail.courseId = 4;  // directory says 6, detail says 4
-    const CourseImage image = Build(spec);
+    CourseFilePlan plan;
+    plan.courses = {Course(4, 1), Course(0, 48), Course(6, 1)};
+    plan.courses[2].detail.courseId = 4;  // directory says 6, detail says 4
+    const CourseImage image = Build(plan);
     EXPECT_EQ(TableAt(image, 0).id, 4);
     EXPECT_EQ(TableAt(image, 0).offset, 2u * 23);  // the third record
     EXPECT_EQ(TableAt(image, 1).id, 6);
@@ -226,10 +226,10 @@ TEST(BuildCourseDatabase, DetailIdDecidesTheTableEntry) {
 }
 
 TEST(BuildCourseDatabase, HeaderLength70000SplitsInto4464And1) {
-    CourseFileSpec spec;
-    spec.areaCount = 3439;  // H = 256 + 24 + 20 * 3486 = 70000
-    spec.courses = {Course(1, 60)};
-    const CourseImage image = Build(spec);
+    CourseFilePlan plan;
+    plan.areaCount = 3439;  // H = 256 + 24 + 20 * 3486 = 70000
+    plan.courses = {Course(1, 60)};
+    const CourseImage image = Build(plan);
     EXPECT_EQ(*U32LeAt(image.Image(), 40), 70000u);
     EXPECT_EQ(*U16LeAt(image.Image(), 4), 4464);
     EXPECT_EQ(*U16LeAt(image.Image(), 254), 1);
@@ -239,9 +239,9 @@ TEST(BuildCourseDatabase, HeaderLength70000SplitsInto4464And1) {
 
 TEST(BuildCourseDatabase, SixteenBitTruncationsOfCountsAndFirstNumbers) {
     // 70000 directory records share one detail block (so the file stays small); all in region 1 but the last.
-    CourseFileSpec spec;
-    spec.courses = {Course(3, 1)};
-    auto clear = AssembleClearCourseFile(spec);
+    CourseFilePlan plan;
+    plan.courses = {Course(3, 1)};
+    auto clear = AssembleClearCourseFile(plan);
     const std::size_t n = 70000;
     const std::vector<std::uint8_t> record0(clear.begin() + 128, clear.begin() + 160);
     const std::vector<std::uint8_t> detail(clear.begin() + 160, clear.end());

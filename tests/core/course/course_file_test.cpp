@@ -12,19 +12,19 @@
 namespace zomera::course {
 namespace {
 
-CourseFileSpec TwoCourses() {
-    CourseFileSpec spec;
-    spec.keyWordA = 0x04030201;
-    spec.keyWordB = 0x08070605;
-    spec.areaCount = 2;
-    CourseDetailSpec a;
+CourseFilePlan TwoCourses() {
+    CourseFilePlan plan;
+    plan.keyWordA = 0x04030201;
+    plan.keyWordB = 0x08070605;
+    plan.areaCount = 2;
+    CourseDetailPlan a;
     a.name = "Alpha";
     a.holes.resize(3);
-    CourseDetailSpec b;
+    CourseDetailPlan b;
     b.name = "Bravo";
-    spec.courses.push_back(MakeCourse(11, 5, a));
-    spec.courses.push_back(MakeCourse(12, 6, b));
-    return spec;
+    plan.courses.push_back(MakeCourse(11, 5, a));
+    plan.courses.push_back(MakeCourse(12, 6, b));
+    return plan;
 }
 
 std::vector<std::uint8_t> Keystream(std::size_t length) {
@@ -84,13 +84,13 @@ TEST(LoadCourseFile, DecryptsBackToTheClearFileWithItsViews) {
 }
 
 TEST(LoadCourseFile, EmptyCountsLoad) {
-    CourseFileSpec spec;
-    auto file = LoadCourseFile(std::span<const std::uint8_t>(WriteCourseFile(spec)));
+    CourseFilePlan plan;
+    auto file = LoadCourseFile(std::span<const std::uint8_t>(WriteCourseFile(plan)));
     ASSERT_TRUE(file.ok());
     EXPECT_EQ(file->CourseCount(), 0u);
     EXPECT_TRUE(file->AreaTableBytes().empty());
-    spec.areaCount = 3;
-    EXPECT_TRUE(LoadCourseFile(std::span<const std::uint8_t>(WriteCourseFile(spec))).ok());
+    plan.areaCount = 3;
+    EXPECT_TRUE(LoadCourseFile(std::span<const std::uint8_t>(WriteCourseFile(plan))).ok());
 }
 
 TEST(LoadCourseFile, HeaderCheck) {

@@ -1,5 +1,5 @@
 // Untrusted input: one table of damaged course files that LoadCourseFile / BuildCourseDatabase refuse, and
-// one of files at the limits that still convert exactly as the Parts say.
+// one of files at the limits that still convert, byte for byte as the literal reference converts them.
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,9 +21,9 @@ CourseListEntry Tagged(std::uint8_t tag) {
     return {1, 2, tag, 0, 3, 4};
 }
 
-CourseSectionSpec Section(unsigned points, unsigned positions, unsigned kept, unsigned dropped = 0,
+CourseSectionPlan Section(unsigned points, unsigned positions, unsigned kept, unsigned dropped = 0,
                           std::uint8_t type = 2) {
-    CourseSectionSpec section;
+    CourseSectionPlan section;
     section.type = type;
     section.points.assign(points, Tagged(0));
     section.positions.assign(positions, Tagged(0));
@@ -41,17 +41,17 @@ CourseSectionSpec Section(unsigned points, unsigned positions, unsigned kept, un
 }
 
 // One course whose single hole carries the given sections.
-CourseFileSpec OneCourse(std::vector<CourseSectionSpec> sections = {}, std::string name = "Course") {
-    CourseDetailSpec detail;
+CourseFilePlan OneCourse(std::vector<CourseSectionPlan> sections = {}, std::string name = "Course") {
+    CourseDetailPlan detail;
     detail.name = std::move(name);
-    CourseHoleSpec hole;
+    CourseHolePlan hole;
     hole.text = "hole";
     hole.sections = std::move(sections);
     detail.holes.push_back(hole);
-    CourseFileSpec spec;
-    spec.areaCount = 1;
-    spec.courses.push_back(MakeCourse(1, 1, detail));
-    return spec;
+    CourseFilePlan plan;
+    plan.areaCount = 1;
+    plan.courses.push_back(MakeCourse(1, 1, detail));
+    return plan;
 }
 
 // Offsets in the clear file of OneCourse-like files (one course): directory record 0, detail block 0.
@@ -63,10 +63,10 @@ std::size_t DetailLength(const Bytes& clear) {
     return *U32LeAt(clear, kDir + 24);
 }
 
-// n directory records that all point to the one detail block of `spec` (whose file has exactly one course).
-Bytes SharedDetailFile(const CourseFileSpec& spec, std::size_t n) {
-    const Bytes clear = AssembleClearCourseFile(spec);
-    const std::size_t areaBytes = 64 * spec.areaCount;
+// n directory records that all point to the one detail block of `plan` (whose file has exactly one course).
+Bytes SharedDetailFile(const CourseFilePlan& plan, std::size_t n) {
+    const Bytes clear = AssembleClearCourseFile(plan);
+    const std::size_t areaBytes = 64 * plan.areaCount;
     Bytes file(clear.begin(), clear.begin() + 128);
     StoreU32Le(file, 20, static_cast<std::uint32_t>(n));
     StoreU32Le(file, 52, static_cast<std::uint32_t>(128 + 32 * n));
@@ -82,8 +82,8 @@ struct Case {
     const char* detail;                // a word of the refusal's detail
 };
 
-Bytes Mutated(const CourseFileSpec& spec, const std::function<void(Bytes&)>& change) {
-    Bytes clear = AssembleClearCourseFile(spec);
+Bytes Mutated(const CourseFilePlan& plan, const std::function<void(Bytes&)>& change) {
+    Bytes clear = AssembleClearCourseFile(plan);
     change(clear);
     return clear;
 }
@@ -137,10 +137,10 @@ TEST(CourseRefusal, DamagedFiles) {
          "past the detail block"},
         {"second hole past the block",
          [] {
-             auto spec = OneCourse({Section(1, 1, 0)});
-             spec.courses[0].detail.holes.push_back(spec.courses[0].detail.holes[0]);
+             auto plan = OneCourse({Section(1, 1, 0)});
+             plan.courses[0].detail.holes.push_back(plan.courses[0].detail.holes[0]);
              return Mutated(
-                 spec, [](Bytes& b) { StoreU32Le(b, kDir + 24, static_cast<std::uint32_t>(DetailLength(b) - 30)); });
+                 plan, [](Bytes& b) { StoreU32Le(b, kDir + 24, static_cast<std::uint32_t>(DetailLength(b) - 30)); });
          },
          "hole 1"},
         {"course name without NUL",
@@ -152,7 +152,7 @@ TEST(CourseRefusal, DamagedFiles) {
          },
          "NUL"},
         {"16 sections in a hole",
-         [] { return AssembleClearCourseFile(OneCourse(std::vector<CourseSectionSpec>(16, Section(1, 0, 0)))); },
+         [] { return AssembleClearCourseFile(OneCourse(std::vector<CourseSectionPlan>(16, Section(1, 0, 0)))); },
          "more than 15"},
         {"255 sections in a hole",
          [] { return Mutated(OneCourse(), [](Bytes& b) { b[DetailAt(b) + 466 + 103] = 255; }); }, "more than 15"},
@@ -162,25 +162,25 @@ TEST(CourseRefusal, DamagedFiles) {
          "more than 15"},
         {"string area over 1 KiB",
          [] {
-             auto spec = OneCourse({}, std::string(239, 'n'));
-             CourseHoleSpec hole;
+             auto plan = OneCourse({}, std::string(239, 'n'));
+             CourseHolePlan hole;
              hole.text = std::string(99, 't');
-             spec.courses[0].detail.holes.assign(8, hole);  // 240 + 800 = 1040
-             return AssembleClearCourseFile(spec);
+             plan.courses[0].detail.holes.assign(8, hole);  // 240 + 800 = 1040
+             return AssembleClearCourseFile(plan);
          },
          "1 KiB"},
         {"course record over 128 KiB",
          [] {
-             auto spec = OneCourse(std::vector<CourseSectionSpec>(15, Section(63, 63, 15, 0, 2)));
-             spec.courses[0].detail.holes.resize(9, spec.courses[0].detail.holes[0]);  // 9 x 15 x 977 bytes
-             return AssembleClearCourseFile(spec);
+             auto plan = OneCourse(std::vector<CourseSectionPlan>(15, Section(63, 63, 15, 0, 2)));
+             plan.courses[0].detail.holes.resize(9, plan.courses[0].detail.holes[0]);  // 9 x 15 x 977 bytes
+             return AssembleClearCourseFile(plan);
          },
          "128 KiB"},
         {"image over 8 MiB",
          [] {
-             auto spec = OneCourse(std::vector<CourseSectionSpec>(15, Section(63, 63, 15, 0, 2)));
-             spec.courses[0].detail.holes.resize(8, spec.courses[0].detail.holes[0]);  // a record of 117 280 bytes
-             return SharedDetailFile(spec, 72);
+             auto plan = OneCourse(std::vector<CourseSectionPlan>(15, Section(63, 63, 15, 0, 2)));
+             plan.courses[0].detail.holes.resize(8, plan.courses[0].detail.holes[0]);  // a record of 117 280 bytes
+             return SharedDetailFile(plan, 72);
          },
          "8 MiB"},
         {"header and tables over 8 MiB",
@@ -191,9 +191,9 @@ TEST(CourseRefusal, DamagedFiles) {
          "8 MiB"},
         {"header and tables over 8 MiB, with areas",
          [] {
-             auto spec = OneCourse();
-             spec.areaCount = 120000;
-             return SharedDetailFile(spec, 250000);  // H = 256 + 24 x 250000 + 20 x 120047 = 8 401 196
+             auto plan = OneCourse();
+             plan.areaCount = 120000;
+             return SharedDetailFile(plan, 250000);  // H = 256 + 24 x 250000 + 20 x 120047 = 8 401 196
          },
          "8 MiB"},
     };
@@ -212,30 +212,30 @@ TEST(CourseRefusal, FilesAtTheLimitsConvert) {
     const std::vector<std::pair<const char*, std::function<Bytes()>>> cases = {
         {"header only (128 bytes, no courses, no areas)",
          [] {
-             CourseFileSpec spec;
-             return AssembleClearCourseFile(spec);
+             CourseFilePlan plan;
+             return AssembleClearCourseFile(plan);
          }},
         {"15 sections of 63 points and 63 positions",
          [] {
-             return AssembleClearCourseFile(OneCourse(std::vector<CourseSectionSpec>(15, Section(63, 63, 0, 0, 1))));
+             return AssembleClearCourseFile(OneCourse(std::vector<CourseSectionPlan>(15, Section(63, 63, 0, 0, 1))));
          }},
         {"15 kept typed positions among 40",
          [] { return AssembleClearCourseFile(OneCourse({Section(0, 0, 15, 25)})); }},
         {"string area of exactly 1 KiB",
          [] {
-             auto spec = OneCourse({}, std::string(239, 'n'));
-             CourseHoleSpec hole;
+             auto plan = OneCourse({}, std::string(239, 'n'));
+             CourseHolePlan hole;
              hole.text = std::string(99, 't');
-             spec.courses[0].detail.holes.assign(7, hole);
+             plan.courses[0].detail.holes.assign(7, hole);
              hole.text = std::string(83, 'u');
-             spec.courses[0].detail.holes.push_back(hole);  // 240 + 700 + 84 = 1024
-             return AssembleClearCourseFile(spec);
+             plan.courses[0].detail.holes.push_back(hole);  // 240 + 700 + 84 = 1024
+             return AssembleClearCourseFile(plan);
          }},
         {"record over 64 KiB (length stored mod 65536)",
          [] {
-             auto spec = OneCourse(std::vector<CourseSectionSpec>(15, Section(63, 63, 15, 0, 2)));
-             spec.courses[0].detail.holes.resize(5, spec.courses[0].detail.holes[0]);
-             return AssembleClearCourseFile(spec);
+             auto plan = OneCourse(std::vector<CourseSectionPlan>(15, Section(63, 63, 15, 0, 2)));
+             plan.courses[0].detail.holes.resize(5, plan.courses[0].detail.holes[0]);
+             return AssembleClearCourseFile(plan);
          }},
         {"one extra zero byte after every part",
          [] { return Mutated(OneCourse({Section(3, 3, 3, 3)}), [](Bytes& b) { b.push_back(0); }); }},
@@ -252,9 +252,9 @@ TEST(CourseRefusal, FilesAtTheLimitsConvert) {
 }
 
 TEST(CourseRefusal, OverlongRecordStoresItsLengthMod65536) {
-    auto spec = OneCourse(std::vector<CourseSectionSpec>(15, Section(63, 63, 15, 0, 2)));
-    spec.courses[0].detail.holes.resize(5, spec.courses[0].detail.holes[0]);
-    auto record = ConvertCourseDetail(SerializeCourseDetail(spec.courses[0].detail));
+    auto plan = OneCourse(std::vector<CourseSectionPlan>(15, Section(63, 63, 15, 0, 2)));
+    plan.courses[0].detail.holes.resize(5, plan.courses[0].detail.holes[0]);
+    auto record = ConvertCourseDetail(SerializeCourseDetail(plan.courses[0].detail));
     ASSERT_TRUE(record.ok());
     ASSERT_GT(record->size(), 65536u);
     EXPECT_EQ(*U16LeAt(*record, 4), record->size() - 65536);

@@ -43,9 +43,9 @@ TEST(CourseRoundTrip, GeneratedFilesMatchTheReference) {
         options.courseCount = seed % 13;
         options.areaCount = seed % 5 == 0 ? 210 : seed % 4;
         if (seed % 7 == 0) options.maxPoints = 63, options.maxPositions = 63, options.maxTypedPositions = 40;
-        const CourseFileSpec spec = MakeSyntheticCourseFileSpec(options);
-        const auto clear = AssembleClearCourseFile(spec);
-        const auto encrypted = WriteCourseFile(spec);
+        const CourseFilePlan plan = MakeSyntheticCourseFilePlan(options);
+        const auto clear = AssembleClearCourseFile(plan);
+        const auto encrypted = WriteCourseFile(plan);
         auto file = LoadCourseFile(std::span<const std::uint8_t>(encrypted));
         ASSERT_TRUE(file.ok()) << file.error().detail;
         ASSERT_TRUE(std::ranges::equal(file->Bytes(), clear));
@@ -87,7 +87,7 @@ TEST(DemoSamples, CourseDemoConvertsWithVerifiedChecksums) {
     EXPECT_TRUE(std::ranges::equal(image->Image(), test::ReferenceCourseImage(file->Bytes())));
     // Several regions, both point sizes, a Shift-JIS name (lead byte 0x96 of 北).
     bool type1 = false, type2 = false;
-    for (const auto& course : DemoCourseFileSpec().courses)
+    for (const auto& course : DemoCourseFilePlan().courses)
         for (const auto& hole : course.detail.holes)
             for (const auto& section : hole.sections) (section.type == 1 ? type1 : type2) = true;
     EXPECT_TRUE(type1 && type2);

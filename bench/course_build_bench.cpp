@@ -1,5 +1,5 @@
-// BuildCourseDatabase on a generated course data file of about 16 MiB (thousands of courses, an image under
-// 8 MiB), against RC4 alone over the same bytes. Goal: the whole build at most 1.5 x the RC4 time.
+// BuildCourseDatabase on the generated large course data file (about 9.6 MiB, thousands of courses, an image at the
+// 8 MiB limit), against RC4 alone over the same bytes. The goals are set on whole processes: course_build_bench.sh.
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <string>
 
+#include "core/course/course_database.h"
 #include "core/course/course_file.h"
+#include "core/course/course_record.h"
 
 namespace zomera::course {
 namespace {
@@ -73,6 +75,71 @@ std::size_t DetailBytes(const CourseDetailPlan& detail) {
     return bytes;
 }
 
+// What one hole adds to the course record the conversion makes, so that a generator can fill the image exactly.
+std::size_t HoleRecordBytes(const CourseHolePlan& hole) {
+    std::size_t bytes = 4 + hole.text.size() + 1;
+    for (const auto& s : hole.sections) {
+        const auto kept = std::count_if(s.typedPositions.begin(), s.typedPositions.end(),
+                                        [](const CourseListEntry& e) { return IsKeptTypedPositionTag(e.tag); });
+        bytes += 20 + s.points.size() * (s.type == 1 ? 7 : 9) + 5 * (s.positions.size() + std::size_t(kept));
+    }
+    return bytes;
+}
+
+std::size_t RecordBytes(const CourseDetailPlan& detail) {
+    std::size_t bytes = 20 + detail.name.size() + 1;
+    for (const auto& hole : detail.holes) bytes += HoleRecordBytes(hole);
+    return bytes;
+}
+
+CourseDetailPlan RandomDetail(Random& random, const SynthOptions& options, std::uint16_t id) {
+    CourseDetailPlan detail;
+    detail.courseId = id;
+    detail.name = Text(random, 40);
+    detail.valueA = random.Word();
+    detail.valueB = static_cast<std::uint32_t>(random.Next());
+    detail.valueC = static_cast<std::uint32_t>(random.Next());
+    const unsigned holes = random.Upto(options.maxHoles);
+    for (unsigned h = 0; h < holes; ++h) {
+        CourseHolePlan hole;
+        hole.valueA = random.Byte();
+        hole.valueB = random.Byte();
+        static constexpr std::uint8_t kExtra[] = {0, 1, 2, 3, 4, 5, 16, 200};
+        hole.extraCount = kExtra[random.Upto(7)];
+        hole.extraFill = random.Byte();
+        hole.text = Text(random, 24);
+        const unsigned sections = random.Upto(std::min(options.maxSections, 15u));
+        for (unsigned s = 0; s < sections; ++s) hole.sections.push_back(Section(random, options));
+        // Large settings could pass the record limit; such a hole is left out so that the file still converts.
+        if (RecordBytes(detail) + HoleRecordBytes(hole) > kCourseRecordMaxBytes) break;
+        detail.holes.push_back(std::move(hole));
+    }
+    return detail;
+}
+
+CoursePlan RandomCourse(Random& random, const SynthOptions& options, std::size_t k, std::uint16_t& nextId) {
+    CoursePlan course;
+    course.bound1Upper = static_cast<std::int32_t>(random.Next());
+    course.bound2Upper = static_cast<std::int32_t>(random.Next());
+    course.bound1Lower = static_cast<std::int32_t>(random.Next());
+    course.bound2Lower = static_cast<std::int32_t>(random.Next());
+    if (options.unindexedRegions && random.Chance(5)) {
+        static constexpr std::uint8_t kUnindexed[] = {0, 48, 49, 255};
+        course.regionCode = kUnindexed[random.Upto(3)];
+        if (course.regionCode == 255 && options.areaCount >= 206) course.regionCode = 0;
+    } else {
+        const std::uint32_t choices = 47 + std::min<std::uint32_t>(options.areaCount, 206);
+        const std::uint32_t pick = random.Upto(choices - 1);
+        course.regionCode = static_cast<std::uint8_t>(pick < 47 ? pick + 1 : pick + 3);
+    }
+    std::uint16_t id = nextId++;
+    if (options.duplicateIds && k > 0 && random.Chance(5))
+        id = static_cast<std::uint16_t>(id - 1 - random.Upto(std::min<std::uint32_t>(k, 5) - 1));
+    course.directoryCourseId = id;
+    course.detail = RandomDetail(random, options, id);
+    return course;
+}
+
 }  // namespace
 
 CourseFilePlan MakeSyntheticCourseFilePlan(const SynthOptions& options) {
@@ -84,49 +151,19 @@ CourseFilePlan MakeSyntheticCourseFilePlan(const SynthOptions& options) {
     plan.carriedValue2 = static_cast<std::uint32_t>(random.Next());
     plan.areaCount = options.areaCount;
     std::size_t fileBytes = 128 + std::size_t{options.areaCount} * 64;
+    std::size_t imageBytes = CourseDbHeaderLength(0, options.areaCount);
+    const bool bySize = options.targetFileBytes != 0 || options.targetImageBytes != 0;
+    const auto fits = [&options](std::size_t bytes, std::size_t target) { return target == 0 || bytes <= target; };
     std::uint16_t nextId = static_cast<std::uint16_t>(1 + random.Upto(1000));
-    for (std::size_t k = 0;; ++k) {
-        if (options.targetFileBytes == 0 && k == options.courseCount) break;
-        CoursePlan course;
-        course.bound1Upper = static_cast<std::int32_t>(random.Next());
-        course.bound2Upper = static_cast<std::int32_t>(random.Next());
-        course.bound1Lower = static_cast<std::int32_t>(random.Next());
-        course.bound2Lower = static_cast<std::int32_t>(random.Next());
-        if (options.unindexedRegions && random.Chance(5)) {
-            static constexpr std::uint8_t kUnindexed[] = {0, 48, 49, 255};
-            course.regionCode = kUnindexed[random.Upto(3)];
-            if (course.regionCode == 255 && options.areaCount >= 206) course.regionCode = 0;
-        } else {
-            const std::uint32_t choices = 47 + std::min<std::uint32_t>(options.areaCount, 206);
-            const std::uint32_t pick = random.Upto(choices - 1);
-            course.regionCode = static_cast<std::uint8_t>(pick < 47 ? pick + 1 : pick + 3);
-        }
-        std::uint16_t id = nextId++;
-        if (options.duplicateIds && k > 0 && random.Chance(5))
-            id = static_cast<std::uint16_t>(id - 1 - random.Upto(std::min<std::uint32_t>(k, 5) - 1));
-        course.directoryCourseId = id;
-        CourseDetailPlan& detail = course.detail;
-        detail.courseId = id;
-        detail.name = Text(random, 40);
-        detail.valueA = random.Word();
-        detail.valueB = static_cast<std::uint32_t>(random.Next());
-        detail.valueC = static_cast<std::uint32_t>(random.Next());
-        const unsigned holes = random.Upto(options.maxHoles);
-        for (unsigned h = 0; h < holes; ++h) {
-            CourseHolePlan hole;
-            hole.valueA = random.Byte();
-            hole.valueB = random.Byte();
-            static constexpr std::uint8_t kExtra[] = {0, 1, 2, 3, 4, 5, 16, 200};
-            hole.extraCount = kExtra[random.Upto(7)];
-            hole.extraFill = random.Byte();
-            hole.text = Text(random, 24);
-            const unsigned sections = random.Upto(std::min(options.maxSections, 15u));
-            for (unsigned s = 0; s < sections; ++s) hole.sections.push_back(Section(random, options));
-            detail.holes.push_back(std::move(hole));
-        }
-        const std::size_t bytes = 32 + DetailBytes(detail);
-        if (options.targetFileBytes != 0 && fileBytes + bytes > options.targetFileBytes) break;
-        fileBytes += bytes;
+    for (std::size_t k = 0; bySize || k < options.courseCount; ++k) {
+        CoursePlan course = RandomCourse(random, options, k, nextId);
+        const std::size_t moreFileBytes = 32 + DetailBytes(course.detail);
+        const std::size_t moreImageBytes = 24 + RecordBytes(course.detail);
+        if (!fits(fileBytes + moreFileBytes, options.targetFileBytes) ||
+            !fits(imageBytes + moreImageBytes, options.targetImageBytes))
+            break;
+        fileBytes += moreFileBytes;
+        imageBytes += moreImageBytes;
         plan.courses.push_back(std::move(course));
     }
     return plan;
@@ -135,13 +172,15 @@ CourseFilePlan MakeSyntheticCourseFilePlan(const SynthOptions& options) {
 SynthOptions LargeCourseFileOptions() {
     SynthOptions options;
     options.seed = 2026;
-    options.targetFileBytes = kCourseFileMaxBytes;
+    options.targetImageBytes = kCourseImageMaxBytes;
     options.areaCount = 20;
     options.maxHoles = 18;
-    options.maxSections = 3;
-    options.maxPoints = 12;
-    options.maxPositions = 8;
-    options.maxTypedPositions = 30;  // many dropped typed positions keep the image under 8 MiB
+    // Many long sections and few typed positions: the lists shrink by one byte an entry only, so a file of
+    // about 9.6 MiB fills the image.
+    options.maxSections = 15;
+    options.maxPoints = 63;
+    options.maxPositions = 24;
+    options.maxTypedPositions = 2;
     return options;
 }
 

@@ -1,5 +1,5 @@
 // zomera-samples OUTDIR: writes samples/course-demo.dat and samples/firmware-demo.bin from the project's code.
-// zomera-samples --large FILE: the generated ~16 MiB course data file of the benchmark (for memory tests).
+// zomera-samples --large FILE: the generated large course data file of the benchmarks (about 9.6 MiB, 8 MiB image).
 // zomera-samples --fuzz-seeds DIR: small clear course data files to seed fuzz/course_database_fuzz.
 #include <cstdio>
 #include <filesystem>
@@ -26,7 +26,6 @@ bool Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& b
     return true;
 }
 
-// The options of bench/course_build_bench.cpp's large file.
 }  // namespace
 
 int main(int argc, char** argv) {

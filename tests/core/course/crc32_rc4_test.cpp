@@ -1,4 +1,5 @@
-// Known answers: CRC-32/MPEG-2 (catalogue check value) and RC4 (RFC 6229 test vectors).
+// Known answers: CRC-32/MPEG-2 (catalogue check value, bitwise reference) and RC4 (RFC 6229 test vectors); the
+// folded CRC against those.
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,49 @@ TEST(Crc32Mpeg2, KnownAnswers) {
     EXPECT_EQ(Crc32Mpeg2(Bytes("123456789")), 0x0376E6E7u);
     EXPECT_EQ(Crc32Mpeg2({}), 0xFFFFFFFFu);
     EXPECT_EQ(test::ReferenceCrc32Mpeg2(Bytes("123456789")), 0x0376E6E7u);
+    EXPECT_EQ(Crc32Mpeg2Table(Bytes("123456789")), 0x0376E6E7u);
+}
+
+TEST(Crc32Mpeg2, TableContinuesFromAGivenRegister) {
+    const auto whole = Bytes("123456789");
+    EXPECT_EQ(Crc32Mpeg2Table(whole.subspan(4), Crc32Mpeg2Table(whole.first(4))), 0x0376E6E7u);
+}
+
+// Deterministic bytes that are not periodic, so that no fold constant can hide behind a repetition.
+std::vector<std::uint8_t> Noise(std::size_t length) {
+    std::vector<std::uint8_t> bytes(length);
+    std::uint32_t x = 0x9E3779B9u;
+    for (auto& byte : bytes) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        byte = static_cast<std::uint8_t>(x >> 24);
+    }
+    return bytes;
+}
+
+// The folded version against the bitwise reference from outside the code under test, at the lengths where its
+// parts meet: under one 64-byte step (tables only), whole steps, 16-byte lanes left over, and a tail of 1 to 15
+// bytes; every alignment of the start within 16 bytes.
+TEST(Crc32Mpeg2, FoldedMatchesBitwiseReferenceAtEveryJoin) {
+    if (!Crc32Mpeg2FoldingAvailable()) GTEST_SKIP() << "no PCLMULQDQ on this processor";
+    const auto data = Noise(1200);
+    const std::size_t lengths[] = {0, 1, 15, 16, 63, 64, 65, 79, 80, 127, 128, 129, 191, 192, 255, 256, 1000, 1150};
+    for (std::size_t offset = 0; offset < 16; ++offset)
+        for (const std::size_t length : lengths) {
+            const auto part = std::span<const std::uint8_t>(data).subspan(offset, length);
+            EXPECT_EQ(Crc32Mpeg2Folded(part), test::ReferenceCrc32Mpeg2(part)) << offset << "+" << length;
+        }
+}
+
+TEST(Crc32Mpeg2, FoldedMatchesTableOnLargeInputs) {
+    if (!Crc32Mpeg2FoldingAvailable()) GTEST_SKIP() << "no PCLMULQDQ on this processor";
+    const auto data = Noise(3 << 20);
+    for (const std::size_t length : {std::size_t{1} << 20, (std::size_t{3} << 20) - 13}) {
+        const auto part = std::span<const std::uint8_t>(data).first(length);
+        EXPECT_EQ(Crc32Mpeg2Folded(part), Crc32Mpeg2Table(part)) << length;
+    }
+    const std::vector<std::uint8_t> zeros(1 << 16, 0), ones(1 << 16, 0xFF);
+    EXPECT_EQ(Crc32Mpeg2Folded(zeros), Crc32Mpeg2Table(zeros));
+    EXPECT_EQ(Crc32Mpeg2Folded(ones), Crc32Mpeg2Table(ones));
 }
 
 TEST(Crc32Mpeg2, MatchesBitwiseReferenceAtEveryLengthAndAlignment) {

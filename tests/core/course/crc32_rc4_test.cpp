@@ -1,5 +1,5 @@
 // Known answers: CRC-32/MPEG-2 (catalogue check value, bitwise reference) and RC4 (RFC 6229 test vectors); the
-// folded CRC against those.
+// folded CRC and the keystream helpers against those.
 #include <string_view>
 #include <vector>
 
@@ -117,6 +117,22 @@ TEST(Rc4, Rfc6229Vectors) {
     }
 }
 
+TEST(Rc4, XorWithKeystreamEqualsApplyAtEveryLengthAndAlignment) {
+    const std::vector<std::uint8_t> key{9, 8, 7, 6, 5};
+    const auto keystream = Keystream(key, 64);
+    const auto data = Noise(80);
+    for (std::size_t offset = 0; offset < 8; ++offset)
+        for (std::size_t length = 0; length <= 64; ++length) {
+            std::vector<std::uint8_t> xored(data.begin() + offset, data.begin() + offset + length);
+            XorWithKeystream(xored, keystream);
+            std::vector<std::uint8_t> applied(data.begin() + offset, data.begin() + offset + length);
+            Rc4State state;
+            Rc4Init(state, key);
+            Rc4Apply(state, applied);
+            ASSERT_EQ(xored, applied) << offset << "+" << length;
+        }
+}
+
 TEST(Rc4, LaterCallContinuesTheKeystream) {
     const std::vector<std::uint8_t> key{'K', 'O', 'B', 'R', 'U', 'Z', '3', '9', 1, 2, 3, 4, 5, 6, 7, 8};
     const auto whole = Keystream(key, 300);
@@ -127,6 +143,12 @@ TEST(Rc4, LaterCallContinuesTheKeystream) {
     Rc4Apply(state, std::span<std::uint8_t>(parts).subspan(112, 1));
     Rc4Apply(state, std::span<std::uint8_t>(parts).subspan(113));
     EXPECT_EQ(parts, whole);
+    // Rc4Keystream writes the same bytes that Rc4Apply XORs in, and continues the same way.
+    Rc4Init(state, key);
+    std::vector<std::uint8_t> written(300, 0xA5);
+    Rc4Keystream(state, std::span<std::uint8_t>(written).first(100));
+    Rc4Keystream(state, std::span<std::uint8_t>(written).subspan(100));
+    EXPECT_EQ(written, whole);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// BuildCourseDatabase on the generated large course data file (about 9.6 MiB, thousands of courses, an image at the
+// BuildCourseDatabase on the generated large course data file (about 9.6 MiB, hundreds of courses, an image at the
 // 8 MiB limit), against RC4 alone over the same bytes. The goals are set on whole processes: course_build_bench.sh.
 #include <benchmark/benchmark.h>
 
@@ -24,7 +24,7 @@ void BM_BuildCourseDatabase(benchmark::State& state) {
     std::size_t imageBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<std::uint8_t> copy(file);  // the page reads the file into its buffer; not timed
+        ByteBuffer copy(file.begin(), file.end());  // the page reads the file into its buffer; not timed
         state.ResumeTiming();
         auto image = BuildCourseDatabase(std::move(copy));
         if (!image.ok()) {

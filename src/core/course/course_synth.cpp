@@ -6,6 +6,7 @@
 
 #include "core/course/course_database.h"
 #include "core/course/course_file.h"
+#include "core/course/course_layout.h"
 #include "core/course/course_record.h"
 
 namespace zomera::course {
@@ -65,29 +66,37 @@ CourseSectionPlan Section(Random& random, const SynthOptions& options) {
     return section;
 }
 
+std::size_t PointBytes(const CourseSectionPlan& section, std::size_t narrow, std::size_t wide) {
+    return section.points.size() * (section.type == ListEntryLayout::kNarrowPointsType ? narrow : wide);
+}
+
 std::size_t DetailBytes(const CourseDetailPlan& detail) {
-    std::size_t bytes = 466;
+    std::size_t bytes = DetailBlockLayout::kHoleEntries;
     for (const auto& hole : detail.holes) {
-        bytes += 104 + std::min<std::size_t>(hole.extraCount, 4);
+        bytes += HoleEntryLayout::kSections + HoleExtraBytes(hole.extraCount);
         for (const auto& s : hole.sections)
-            bytes += 24 + s.points.size() * (s.type == 1 ? 8 : 10) + 6 * (s.positions.size() + s.typedPositions.size());
+            bytes += SectionLayout::kLists +
+                     PointBytes(s, ListEntryLayout::kNarrowPointBytes, ListEntryLayout::kWidePointBytes) +
+                     ListEntryLayout::kPositionBytes * (s.positions.size() + s.typedPositions.size());
     }
     return bytes;
 }
 
 // What one hole adds to the course record the conversion makes, so that a generator can fill the image exactly.
 std::size_t HoleRecordBytes(const CourseHolePlan& hole) {
-    std::size_t bytes = 4 + hole.text.size() + 1;
+    std::size_t bytes = RecordHoleLayout::kBytes + hole.text.size() + 1;
     for (const auto& s : hole.sections) {
         const auto kept = std::count_if(s.typedPositions.begin(), s.typedPositions.end(),
                                         [](const CourseListEntry& e) { return IsKeptTypedPositionTag(e.tag); });
-        bytes += 20 + s.points.size() * (s.type == 1 ? 7 : 9) + 5 * (s.positions.size() + std::size_t(kept));
+        bytes += RecordSectionLayout::kBytes +
+                 PointBytes(s, RecordSectionLayout::kNarrowPointBytes, RecordSectionLayout::kWidePointBytes) +
+                 RecordSectionLayout::kPositionBytes * (s.positions.size() + static_cast<std::size_t>(kept));
     }
     return bytes;
 }
 
 std::size_t RecordBytes(const CourseDetailPlan& detail) {
-    std::size_t bytes = 20 + detail.name.size() + 1;
+    std::size_t bytes = CourseRecordLayout::kHeadBytes + detail.name.size() + 1;
     for (const auto& hole : detail.holes) bytes += HoleRecordBytes(hole);
     return bytes;
 }
@@ -150,15 +159,15 @@ CourseFilePlan MakeSyntheticCourseFilePlan(const SynthOptions& options) {
     plan.carriedValue1 = random.Word();
     plan.carriedValue2 = static_cast<std::uint32_t>(random.Next());
     plan.areaCount = options.areaCount;
-    std::size_t fileBytes = 128 + std::size_t{options.areaCount} * 64;
+    std::size_t fileBytes = FileHeaderLayout::kBytes + std::size_t{options.areaCount} * AreaRecordLayout::kBytes;
     std::size_t imageBytes = CourseDbHeaderLength(0, options.areaCount);
     const bool bySize = options.targetFileBytes != 0 || options.targetImageBytes != 0;
     const auto fits = [&options](std::size_t bytes, std::size_t target) { return target == 0 || bytes <= target; };
     std::uint16_t nextId = static_cast<std::uint16_t>(1 + random.Upto(1000));
     for (std::size_t k = 0; bySize || k < options.courseCount; ++k) {
         CoursePlan course = RandomCourse(random, options, k, nextId);
-        const std::size_t moreFileBytes = 32 + DetailBytes(course.detail);
-        const std::size_t moreImageBytes = 24 + RecordBytes(course.detail);
+        const std::size_t moreFileBytes = DirectoryRecordLayout::kBytes + DetailBytes(course.detail);
+        const std::size_t moreImageBytes = CourseTableEntryLayout::kBytes + RecordBytes(course.detail);
         if (!fits(fileBytes + moreFileBytes, options.targetFileBytes) ||
             !fits(imageBytes + moreImageBytes, options.targetImageBytes))
             break;

@@ -30,7 +30,7 @@ struct SynthOptions {
 // area under 1 KiB, record within 128 KiB: a hole that would pass it is left out), so the whole file converts.
 CourseFilePlan MakeSyntheticCourseFilePlan(const SynthOptions& options);
 
-// The settings of the large file of the benchmarks and of `zomera-samples --large`: thousands of courses in a
+// The settings of the large file of the benchmarks and of `zomera-samples --large`: hundreds of courses in a
 // file of about 9.6 MiB whose image fills the 8 MiB limit to within one course.
 SynthOptions LargeCourseFileOptions();
 

@@ -8,11 +8,16 @@
 
 #include "core/common/byte_reader.h"
 #include "core/course/course_file_writer.h"
+#include "core/course/course_layout.h"
 #include "core/course/crc32_mpeg2.h"
 #include "support/course_reference.h"
 
 namespace zomera::course {
 namespace {
+
+using Record = CourseRecordLayout;
+using RecordHole = RecordHoleLayout;
+using RecordSection = RecordSectionLayout;
 
 std::vector<std::uint8_t> Convert(const CourseDetailPlan& plan) {
     const auto detail = SerializeCourseDetail(plan);
@@ -21,8 +26,8 @@ std::vector<std::uint8_t> Convert(const CourseDetailPlan& plan) {
     if (!record.ok()) return {};
     EXPECT_EQ(*record, test::ReferenceCourseRecord(detail));
     const std::size_t length = record->size();
-    EXPECT_EQ(*U16LeAt(*record, 4), static_cast<std::uint16_t>(length));
-    EXPECT_EQ(*U32LeAt(*record, 0), Crc32Mpeg2(std::span<const std::uint8_t>(*record).subspan(4)));
+    EXPECT_EQ(*U16LeAt(*record, Record::kLength), static_cast<std::uint16_t>(length));
+    EXPECT_EQ(*U32LeAt(*record, Record::kChecksum), Crc32Mpeg2(std::span<const std::uint8_t>(*record).subspan(4)));
     return *record;
 }
 
@@ -45,13 +50,13 @@ TEST(ConvertCourseDetail, HeadFields) {
     plan.valueC = 0x01020304;
     const auto record = Convert(plan);
     ASSERT_EQ(record.size(), 24u);  // no holes: L = 20 + S, S = 4
-    EXPECT_EQ(*U16LeAt(record, 6), 0xBEEF);
-    EXPECT_EQ(*U32LeAt(record, 8), 0x89ABCDEFu);
-    EXPECT_EQ(*U32LeAt(record, 12), 0x01020304u);
-    EXPECT_EQ(*U16LeAt(record, 16), 0x1234);
-    EXPECT_EQ(record[18], 0);
-    EXPECT_EQ(record[19], 24);
-    EXPECT_EQ(std::string(record.begin() + 20, record.end()), std::string("ABC\0", 4));
+    EXPECT_EQ(*U16LeAt(record, Record::kCourseId), 0xBEEF);
+    EXPECT_EQ(*U32LeAt(record, Record::kValueB), 0x89ABCDEFu);
+    EXPECT_EQ(*U32LeAt(record, Record::kValueC), 0x01020304u);
+    EXPECT_EQ(*U16LeAt(record, Record::kValueA), 0x1234);
+    EXPECT_EQ(record[Record::kHoleCount], 0);
+    EXPECT_EQ(record[Record::kHoleDataOffset], 24);
+    EXPECT_EQ(std::string(record.begin() + Record::kStrings, record.end()), std::string("ABC\0", 4));
 }
 
 TEST(ConvertCourseDetail, NineCharacterNameAndTwoEmptyHoleTexts) {
@@ -59,10 +64,10 @@ TEST(ConvertCourseDetail, NineCharacterNameAndTwoEmptyHoleTexts) {
     plan.name = "ABCDEFGHI";
     plan.holes.resize(2);
     const auto record = Convert(plan);
-    EXPECT_EQ(record[19], 32);  // S = 10 + 1 + 1
+    EXPECT_EQ(record[Record::kHoleDataOffset], 32);  // S = 10 + 1 + 1
     EXPECT_EQ(record.size(), 20u + 12u + 8u);
-    EXPECT_EQ(*U16LeAt(record, 32 + 2), 10);
-    EXPECT_EQ(*U16LeAt(record, 36 + 2), 11);
+    EXPECT_EQ(*U16LeAt(record, 32 + RecordHole::kTextOffset), 10);
+    EXPECT_EQ(*U16LeAt(record, 36 + RecordHole::kTextOffset), 11);
 }
 
 TEST(ConvertCourseDetail, HoleHeaderNibbles) {
@@ -77,13 +82,13 @@ TEST(ConvertCourseDetail, HoleHeaderNibbles) {
     plan.holes.push_back(hole);
     const auto detail = SerializeCourseDetail(plan);
     // Extra count 2: text at entry offset 5, section count at 105, the section from 106.
-    EXPECT_EQ(detail[466 + 5], 'T');
-    EXPECT_EQ(detail[466 + 105], 1);
-    EXPECT_EQ(detail[466 + 106], 1);
+    EXPECT_EQ(detail[DetailBlockLayout::kHoleEntries + 5], 'T');
+    EXPECT_EQ(detail[DetailBlockLayout::kHoleEntries + 105], 1);
+    EXPECT_EQ(detail[DetailBlockLayout::kHoleEntries + 106], 1);
     const auto record = Convert(plan);
-    const std::size_t holeAt = 20 + 4;  // S = 2 + 2
-    EXPECT_EQ(record[holeAt], 0xC5);
-    EXPECT_EQ(record[holeAt + 1], 0x21);
+    const std::size_t holeAt = Record::kStrings + 4;  // S = 2 + 2
+    EXPECT_EQ(record[holeAt + RecordHole::kValues], 0xC5);
+    EXPECT_EQ(record[holeAt + RecordHole::kCounts], 0x21);
 }
 
 TEST(ConvertCourseDetail, ExtraCountsAbove4ReadLike4) {
@@ -100,7 +105,7 @@ TEST(ConvertCourseDetail, ExtraCountsAbove4ReadLike4) {
         EXPECT_EQ(detail.size(), 466u + 3 + 4 + 100 + 1 + 24 + 20);
         records.push_back(Convert(plan));
     }
-    const std::size_t byte1 = 20 + 6 + 5 + 1;
+    const std::size_t byte1 = Record::kStrings + 6 + 5 + RecordHole::kCounts;
     EXPECT_EQ(records[0][byte1] >> 4, 4);
     EXPECT_EQ(records[1][byte1] >> 4, 5);
     EXPECT_EQ(records[2][byte1] >> 4, 8);
@@ -127,14 +132,15 @@ TEST(ConvertCourseDetail, PointSizesByType) {
         hole.sections.push_back(section);
         plan.holes.push_back(hole);
         const auto record = Convert(plan);
-        const std::size_t sectionAt = 20 + 3 + 4;
-        EXPECT_EQ(record.size(), sectionAt + 20 + row.pointBytes);
-        EXPECT_EQ(*U16LeAt(record, sectionAt), row.storedType | (0x3F << 2) | (0xAB << 8));
-        EXPECT_EQ(*U16LeAt(record, sectionAt + 2), 3);
-        EXPECT_EQ(*U16LeAt(record, sectionAt + 4), 1);
-        EXPECT_EQ(*U16LeAt(record, sectionAt + 18), 8);
+        const std::size_t sectionAt = Record::kStrings + 3 + RecordHole::kBytes;
+        EXPECT_EQ(record.size(), sectionAt + RecordSection::kBytes + row.pointBytes);
+        EXPECT_EQ(*U16LeAt(record, sectionAt + RecordSection::kTypeAndValues),
+                  row.storedType | (0x3F << 2) | (0xAB << 8));
+        EXPECT_EQ(*U16LeAt(record, sectionAt + RecordSection::kListCounts), 3);
+        EXPECT_EQ(*U16LeAt(record, sectionAt + RecordSection::kAnchors), 1);
+        EXPECT_EQ(*U16LeAt(record, sectionAt + RecordSection::kAnchors + 14), 8);
         // First point: w1, w2, tag, then w3 (and w4); the byte after the tag is gone.
-        const std::size_t p = sectionAt + 20;
+        const std::size_t p = sectionAt + RecordSection::kBytes;
         EXPECT_EQ(*U16LeAt(record, p), 0x1110);
         EXPECT_EQ(*U16LeAt(record, p + 2), 0x2220);
         EXPECT_EQ(record[p + 4], 0);
@@ -156,9 +162,9 @@ TEST(ConvertCourseDetail, KeptTypedPositions) {
     hole.sections.push_back(section);
     plan.holes.push_back(hole);
     const auto record = Convert(plan);
-    const std::size_t sectionAt = 20 + 3 + 4;
-    EXPECT_EQ(*U16LeAt(record, sectionAt + 2), (1 << 6) | (3 << 12));
-    const std::size_t typedAt = sectionAt + 20 + 5;
+    const std::size_t sectionAt = Record::kStrings + 3 + RecordHole::kBytes;
+    EXPECT_EQ(*U16LeAt(record, sectionAt + RecordSection::kListCounts), (1 << 6) | (3 << 12));
+    const std::size_t typedAt = sectionAt + RecordSection::kBytes + 5;
     ASSERT_EQ(record.size(), typedAt + 15);
     EXPECT_EQ(record[typedAt + 4], 1);
     EXPECT_EQ(record[typedAt + 9], 12);
@@ -171,7 +177,7 @@ TEST(ConvertCourseDetail, StringAreaOf240WrapsByte19To4) {
     plan.name = std::string(239, 'W');
     const auto record = Convert(plan);
     EXPECT_EQ(record.size(), 260u);
-    EXPECT_EQ(record[19], 4);
+    EXPECT_EQ(record[Record::kHoleDataOffset], 4);
 }
 
 TEST(ConvertCourseDetail, ChecksumCoversEveryByteFromOffset4) {
@@ -185,7 +191,8 @@ TEST(ConvertCourseDetail, ChecksumCoversEveryByteFromOffset4) {
     for (std::size_t i = 4; i < record.size(); ++i) {
         auto changed = record;
         changed[i] ^= 0x01;
-        EXPECT_NE(Crc32Mpeg2(std::span<const std::uint8_t>(changed).subspan(4)), *U32LeAt(record, 0)) << i;
+        EXPECT_NE(Crc32Mpeg2(std::span<const std::uint8_t>(changed).subspan(4)), *U32LeAt(record, Record::kChecksum))
+            << i;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/common/byte_reader.h"
 #include "core/course/course_database.h"
 #include "core/course/course_file_writer.h"
+#include "core/course/course_layout.h"
 #include "core/course/course_record.h"
 #include "support/course_reference.h"
 
@@ -54,25 +55,35 @@ CourseFilePlan OneCourse(std::vector<CourseSectionPlan> sections = {}, std::stri
     return plan;
 }
 
-// Offsets in the clear file of OneCourse-like files (one course): directory record 0, detail block 0.
-constexpr std::size_t kDir = 128;
+using File = FileHeaderLayout;
+using Directory = DirectoryRecordLayout;
+using Detail = DetailBlockLayout;
+using Hole = HoleEntryLayout;
+
+// Offsets in the clear file of OneCourse-like files (one course): the writer puts the directory right after the
+// header, so directory record 0 and its detail place fields stand here.
+constexpr std::size_t kDir = File::kBytes;
+constexpr std::size_t kDetailOffsetAt = kDir + Directory::kDetailOffset;
+constexpr std::size_t kDetailLengthAt = kDir + Directory::kDetailLength;
 std::size_t DetailAt(const Bytes& clear) {
-    return *U32LeAt(clear, 32) + *U32LeAt(clear, kDir + 20);
+    return *U32LeAt(clear, File::kDetailAreaOffset) + *U32LeAt(clear, kDetailOffsetAt);
 }
 std::size_t DetailLength(const Bytes& clear) {
-    return *U32LeAt(clear, kDir + 24);
+    return *U32LeAt(clear, kDetailLengthAt);
 }
 
 // n directory records that all point to the one detail block of `plan` (whose file has exactly one course).
 Bytes SharedDetailFile(const CourseFilePlan& plan, std::size_t n) {
     const Bytes clear = AssembleClearCourseFile(plan);
-    const std::size_t areaBytes = 64 * plan.areaCount;
-    Bytes file(clear.begin(), clear.begin() + 128);
-    StoreU32Le(file, 20, static_cast<std::uint32_t>(n));
-    StoreU32Le(file, 52, static_cast<std::uint32_t>(128 + 32 * n));
-    StoreU32Le(file, 32, static_cast<std::uint32_t>(128 + 32 * n + areaBytes));
-    for (std::size_t k = 0; k < n; ++k) file.insert(file.end(), clear.begin() + 128, clear.begin() + 160);
-    file.insert(file.end(), clear.begin() + 160, clear.end());
+    const std::size_t areaBytes = AreaRecordLayout::kBytes * plan.areaCount;
+    const auto record0 = clear.begin() + kDir;
+    const auto record0End = record0 + Directory::kBytes;
+    Bytes file(clear.begin(), record0);
+    StoreU32Le(file, File::kCourseCount, static_cast<std::uint32_t>(n));
+    StoreU32Le(file, File::kAreaTableOffset, static_cast<std::uint32_t>(kDir + Directory::kBytes * n));
+    StoreU32Le(file, File::kDetailAreaOffset, static_cast<std::uint32_t>(kDir + Directory::kBytes * n + areaBytes));
+    for (std::size_t k = 0; k < n; ++k) file.insert(file.end(), record0, record0End);
+    file.insert(file.end(), record0End, clear.end());
     return file;
 }
 
@@ -94,44 +105,60 @@ TEST(CourseRefusal, DamagedFiles) {
          [] { return Mutated(OneCourse(), [](Bytes& b) { b.resize(kCourseFileMaxBytes + 1); }); }, "16 MiB"},
         {"file of 127 bytes", [] { return Mutated(OneCourse(), [](Bytes& b) { b.resize(127); }); }, "128"},
         {"empty file", [] { return Bytes{}; }, "128"},
-        {"directory count past the end", [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, 20, 1000); }); },
-         "directory"},
+        {"directory count past the end",
+         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, File::kCourseCount, 1000); }); }, "directory"},
         {"directory count 2^32 - 1",
-         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, 20, 0xFFFFFFFF); }); }, "directory"},
+         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, File::kCourseCount, 0xFFFFFFFF); }); },
+         "directory"},
         {"directory offset past the end",
-         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, 28, 0xFFFFFFF0); }); }, "directory"},
-        {"area table past the end", [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, 44, 100000); }); },
-         "area table"},
+         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, File::kDirectoryOffset, 0xFFFFFFF0); }); },
+         "directory"},
+        {"area table past the end",
+         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, File::kAreaCount, 100000); }); }, "area table"},
         {"area table offset past the end",
-         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, 52, 0x7FFFFFFF); }); }, "area table"},
+         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, File::kAreaTableOffset, 0x7FFFFFFF); }); },
+         "area table"},
         {"detail block one byte too long",
          [] {
              return Mutated(OneCourse(), [](Bytes& b) {
-                 StoreU32Le(b, kDir + 24, static_cast<std::uint32_t>(DetailLength(b) + 1));
+                 StoreU32Le(b, kDetailLengthAt, static_cast<std::uint32_t>(DetailLength(b) + 1));
              });
          },
          "detail block"},
         {"detail offset past the end",
-         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, kDir + 20, 0xFFFFFFFF); }); }, "detail block"},
+         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, kDetailOffsetAt, 0xFFFFFFFF); }); },
+         "detail block"},
         {"detail area offset past the end",
-         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, 32, 0xFFFFFF00); }); }, "detail block"},
+         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, File::kDetailAreaOffset, 0xFFFFFF00); }); },
+         "detail block"},
         {"detail block shorter than its head",
-         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, kDir + 24, 465); }); }, "466"},
+         [] {
+             return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, kDetailLengthAt, Detail::kHoleEntries - 1); });
+         },
+         "466"},
         {"hole entry past the block",
-         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, kDir + 24, 466 + 50); }); },
+         [] {
+             return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, kDetailLengthAt, Detail::kHoleEntries + 50); });
+         },
          "past the detail block"},
         {"hole section count past the block",
-         [] { return Mutated(OneCourse(), [](Bytes& b) { StoreU32Le(b, kDir + 24, 466 + 103); }); },
+         [] {
+             return Mutated(OneCourse(), [](Bytes& b) {
+                 StoreU32Le(b, kDetailLengthAt, Detail::kHoleEntries + Hole::kSectionCount);
+             });
+         },
          "past the detail block"},
         {"section head past the block",
          [] {
-             return Mutated(OneCourse({Section(1, 1, 1)}), [](Bytes& b) { StoreU32Le(b, kDir + 24, 466 + 104 + 23); });
+             return Mutated(OneCourse({Section(1, 1, 1)}), [](Bytes& b) {
+                 StoreU32Le(b, kDetailLengthAt, Detail::kHoleEntries + Hole::kSections + SectionLayout::kLists - 1);
+             });
          },
          "past the detail block"},
         {"section lists past the block",
          [] {
              return Mutated(OneCourse({Section(2, 2, 2)}), [](Bytes& b) {
-                 StoreU32Le(b, kDir + 24, static_cast<std::uint32_t>(DetailLength(b) - 1));
+                 StoreU32Le(b, kDetailLengthAt, static_cast<std::uint32_t>(DetailLength(b) - 1));
              });
          },
          "past the detail block"},
@@ -139,23 +166,34 @@ TEST(CourseRefusal, DamagedFiles) {
          [] {
              auto plan = OneCourse({Section(1, 1, 0)});
              plan.courses[0].detail.holes.push_back(plan.courses[0].detail.holes[0]);
-             return Mutated(
-                 plan, [](Bytes& b) { StoreU32Le(b, kDir + 24, static_cast<std::uint32_t>(DetailLength(b) - 30)); });
+             return Mutated(plan, [](Bytes& b) {
+                 StoreU32Le(b, kDetailLengthAt, static_cast<std::uint32_t>(DetailLength(b) - 30));
+             });
          },
          "hole 1"},
         {"course name without NUL",
-         [] { return Mutated(OneCourse(), [](Bytes& b) { std::fill_n(b.begin() + DetailAt(b) + 2, 240, 'N'); }); },
+         [] {
+             return Mutated(OneCourse(), [](Bytes& b) {
+                 std::fill_n(b.begin() + DetailAt(b) + Detail::kName, Detail::kNameBytes, 'N');
+             });
+         },
          "NUL"},
         {"hole text without NUL",
          [] {
-             return Mutated(OneCourse(), [](Bytes& b) { std::fill_n(b.begin() + DetailAt(b) + 466 + 3, 100, 'T'); });
+             return Mutated(OneCourse(), [](Bytes& b) {
+                 std::fill_n(b.begin() + DetailAt(b) + Detail::kHoleEntries + Hole::kText, Hole::kTextBytes, 'T');
+             });
          },
          "NUL"},
         {"16 sections in a hole",
          [] { return AssembleClearCourseFile(OneCourse(std::vector<CourseSectionPlan>(16, Section(1, 0, 0)))); },
          "more than 15"},
         {"255 sections in a hole",
-         [] { return Mutated(OneCourse(), [](Bytes& b) { b[DetailAt(b) + 466 + 103] = 255; }); }, "more than 15"},
+         [] {
+             return Mutated(OneCourse(),
+                            [](Bytes& b) { b[DetailAt(b) + Detail::kHoleEntries + Hole::kSectionCount] = 255; });
+         },
+         "more than 15"},
         {"64 points", [] { return AssembleClearCourseFile(OneCourse({Section(64, 0, 0)})); }, "more than 63"},
         {"64 positions", [] { return AssembleClearCourseFile(OneCourse({Section(0, 64, 0)})); }, "more than 63"},
         {"16 kept typed positions", [] { return AssembleClearCourseFile(OneCourse({Section(0, 0, 16, 10)})); },
@@ -257,7 +295,7 @@ TEST(CourseRefusal, OverlongRecordStoresItsLengthMod65536) {
     auto record = ConvertCourseDetail(SerializeCourseDetail(plan.courses[0].detail));
     ASSERT_TRUE(record.ok());
     ASSERT_GT(record->size(), 65536u);
-    EXPECT_EQ(*U16LeAt(*record, 4), record->size() - 65536);
+    EXPECT_EQ(*U16LeAt(*record, CourseRecordLayout::kLength), record->size() - 65536);
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 # Course build as whole processes: `zomera-cli course build` on the generated large course data file (about
 # 9.6 MiB, an image at the 8 MiB limit) against `openssl enc -rc4` over the same bytes and `cp` of the file. The
 # three run in turns, in a rotating order, so that a busy machine slows them alike; each ratio is the median of
-# the ratios within a turn. Prints the medians, both ratios and the peak resident memory of the build.
+# the ratios within a turn. Prints the medians, both ratios and the peak resident memory of the build (taken by
+# GNU time: a process started from Python would count Python's own memory in its peak).
 # Goals: build <= 0.6 x openssl RC4, build <= 2 x cp, peak memory <= 48 MiB.
 # Usage: bench/course_build_bench.sh [TURNS]   (default 41; needs zomera-cli and zomera-samples built in build/
-# or $ZOMERA_BUILD_DIR, and openssl, whose RC4 lives in its legacy provider on Debian 12)
+# or $ZOMERA_BUILD_DIR; openssl, whose RC4 lives in its legacy provider on Debian 12; GNU time)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${ZOMERA_BUILD_DIR:-build}
@@ -15,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 
 "$build/src/core/course/zomera-samples" --large "$work/large.dat" >/dev/null
 python3 - "$turns" "$work" "$build/src/cli/zomera-cli" <<'PYTHON'
-import os, statistics, sys, time
+import os, statistics, subprocess, sys, time
 
 turns, work, cli = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 source = os.path.join(work, "large.dat")
@@ -27,27 +28,30 @@ commands = {
 }
 
 def run(argv):
-    """Wall time in seconds and peak resident memory in KiB of one process; stdout is discarded."""
+    """Wall time in seconds of one process; stdout is discarded."""
     actions = [(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0)]
     start = time.perf_counter()
     pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=actions)
-    _, status, usage = os.wait4(pid, 0)
+    _, status = os.waitpid(pid, 0)
     elapsed = time.perf_counter() - start
     if status != 0:
         sys.exit(f"course_build_bench: {' '.join(argv)} failed (status {status})")
-    return elapsed, usage.ru_maxrss
+    return elapsed
+
+def peak_kib(argv):
+    """Peak resident memory of one process in KiB, as GNU time reports it on its last line of stderr."""
+    done = subprocess.run(["/usr/bin/time", "-f", "%M", *argv], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                          text=True, check=True)
+    return int(done.stderr.strip().splitlines()[-1])
 
 names = list(commands)
 for name in names:  # warm the page cache and create the outputs, so every timed run overwrites a file
     run(commands[name])
 times = {name: [] for name in names}
-peak = 0
 for turn in range(turns):
     for name in names[turn % 3:] + names[:turn % 3]:
-        elapsed, rss = run(commands[name])
-        times[name].append(elapsed)
-        if name == "build":
-            peak = max(peak, rss)
+        times[name].append(run(commands[name]))
+peak = max(peak_kib(commands["build"]) for _ in range(3))
 
 def ratio(other):
     return statistics.median(b / o for b, o in zip(times["build"], times[other]))

@@ -126,6 +126,11 @@ CourseDetailPlan RandomDetail(Random& random, const SynthOptions& options, std::
     return detail;
 }
 
+// A target of 0 sets no bound.
+bool WithinTarget(std::size_t bytes, std::size_t target) {
+    return target == 0 || bytes <= target;
+}
+
 CoursePlan RandomCourse(Random& random, const SynthOptions& options, std::size_t k, std::uint16_t& nextId) {
     CoursePlan course;
     course.bound1Upper = static_cast<std::int32_t>(random.Next());
@@ -162,14 +167,13 @@ CourseFilePlan MakeSyntheticCourseFilePlan(const SynthOptions& options) {
     std::size_t fileBytes = FileHeaderLayout::kBytes + std::size_t{options.areaCount} * AreaRecordLayout::kBytes;
     std::size_t imageBytes = CourseDbHeaderLength(0, options.areaCount);
     const bool bySize = options.targetFileBytes != 0 || options.targetImageBytes != 0;
-    const auto fits = [&options](std::size_t bytes, std::size_t target) { return target == 0 || bytes <= target; };
     std::uint16_t nextId = static_cast<std::uint16_t>(1 + random.Upto(1000));
     for (std::size_t k = 0; bySize || k < options.courseCount; ++k) {
         CoursePlan course = RandomCourse(random, options, k, nextId);
         const std::size_t moreFileBytes = DirectoryRecordLayout::kBytes + DetailBytes(course.detail);
         const std::size_t moreImageBytes = CourseTableEntryLayout::kBytes + RecordBytes(course.detail);
-        if (!fits(fileBytes + moreFileBytes, options.targetFileBytes) ||
-            !fits(imageBytes + moreImageBytes, options.targetImageBytes))
+        if (!WithinTarget(fileBytes + moreFileBytes, options.targetFileBytes) ||
+            !WithinTarget(imageBytes + moreImageBytes, options.targetImageBytes))
             break;
         fileBytes += moreFileBytes;
         imageBytes += moreImageBytes;

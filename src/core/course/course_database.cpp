@@ -24,7 +24,7 @@ using Directory = DirectoryRecordLayout;
 // Region codes are one byte, so no index entry past code 255's can hold a course.
 constexpr std::size_t kCodedEntries = 256;
 
-// Where the parts of the image's head lie; all of them below 8 MiB once the header length is checked.
+// Where the header, the course table and the region index lie; all below 8 MiB once H is checked.
 struct ImageShape {
     std::size_t courseCount;   // N
     std::size_t entryCount;    // E = M + 47

@@ -1,5 +1,5 @@
-// BuildCourseDatabase on a generated course data file of about 16 MiB (thousands of courses, an image under
-// 8 MiB), against RC4 alone over the same bytes. Goal: the whole build at most 1.5 x the RC4 time.
+// BuildCourseDatabase on the generated large course data file (about 9.6 MiB, hundreds of courses, an image at the
+// 8 MiB limit), against RC4 alone over the same bytes. The goals are set on whole processes: course_build_bench.sh.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -15,7 +15,7 @@ using namespace zomera::course;
 
 const std::vector<std::uint8_t>& LargeCourseFile() {
     static const std::vector<std::uint8_t> file =
-        WriteCourseFile(MakeSyntheticCourseFileSpec(LargeCourseFileOptions()));
+        WriteCourseFile(MakeSyntheticCourseFilePlan(LargeCourseFileOptions()));
     return file;
 }
 
@@ -24,7 +24,7 @@ void BM_BuildCourseDatabase(benchmark::State& state) {
     std::size_t imageBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<std::uint8_t> copy(file);  // the page reads the file into its buffer; not timed
+        ByteBuffer copy(file.begin(), file.end());  // the page reads the file into its buffer; not timed
         state.ResumeTiming();
         auto image = BuildCourseDatabase(std::move(copy));
         if (!image.ok()) {

@@ -40,7 +40,7 @@ struct CoursePage {
 
 TEST(CourseDataPagePresenter, EmptyCourseFileGoesOutAsThreeBlocks) {
     CoursePage page;
-    page.Update(WriteCourseFile(CourseFileSpec{}));
+    page.Update(WriteCourseFile(CourseFilePlan{}));
     EXPECT_EQ(BlockIndexes(page.sim.transport.Requests(), 3), (std::vector<std::uint32_t>{0, 1, 2}));
     EXPECT_EQ(page.host.Progress(), (std::vector<int>{0, 0, 42, 85, 100}));
     EXPECT_EQ(page.host.LastProgressText(), "完了しました。");
@@ -50,7 +50,7 @@ TEST(CourseDataPagePresenter, EmptyCourseFileGoesOutAsThreeBlocks) {
     // The last block carried 172 image bytes and 340 zero bytes.
     const auto last = page.sim.transport.Requests().back();
     EXPECT_TRUE(std::all_of(last.begin() + 9 + 172, last.begin() + 9 + 512, [](auto b) { return b == 0; }));
-    const auto built = BuildCourseDatabase(WriteCourseFile(CourseFileSpec{}));
+    const auto built = BuildCourseDatabase(WriteCourseFile(CourseFilePlan{}));
     ASSERT_TRUE(built.ok());
     EXPECT_TRUE(std::equal(received->begin(), received->end(), built->Image().begin()));
     EXPECT_EQ(page.host.DialogTitles(), (std::vector<std::string>{"開く"}));
@@ -62,12 +62,12 @@ TEST(CourseDataPagePresenter, EmptyCourseFileGoesOutAsThreeBlocks) {
 TEST(CourseDataPagePresenter, ABlockGetsTenAttempts) {
     // Request 1 is the identity query, 2 the opening request, 3 … the first block's attempts.
     CoursePage retried({{sim::FaultKind::BadCrc, 3, 9}});
-    retried.Update(WriteCourseFile(CourseFileSpec{}));
+    retried.Update(WriteCourseFile(CourseFilePlan{}));
     EXPECT_TRUE(retried.operation.Outcome().finished);
     EXPECT_EQ(BlockIndexes(retried.sim.transport.Requests(), 3).size(), 12u);
 
     CoursePage failed({{sim::FaultKind::BadCrc, 3, 10}});
-    failed.Update(WriteCourseFile(CourseFileSpec{}));
+    failed.Update(WriteCourseFile(CourseFilePlan{}));
     EXPECT_FALSE(failed.operation.Outcome().finished);
     EXPECT_EQ(BlockIndexes(failed.sim.transport.Requests(), 3), std::vector<std::uint32_t>(10, 0));
     EXPECT_TRUE(failed.host.Messages().empty());

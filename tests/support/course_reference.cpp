@@ -1,22 +1,68 @@
-// Literal transcriptions of the image and record conversion steps.
+// Literal transcriptions of the decryption, the image and the record conversion.
 #include "support/course_reference.h"
 
 #include <cstring>
+#include <utility>
 
 namespace zomera::test {
 namespace {
 
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t U16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 std::uint32_t U32(const std::uint8_t* p) {
     return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
 }
-std::int32_t S32(const std::uint8_t* p) { return static_cast<std::int32_t>(U32(p)); }
-void W16(std::uint8_t* p, std::uint16_t v) { p[0] = v & 0xFF, p[1] = v >> 8; }
+std::int32_t S32(const std::uint8_t* p) {
+    return static_cast<std::int32_t>(U32(p));
+}
+void W16(std::uint8_t* p, std::uint16_t v) {
+    p[0] = v & 0xFF, p[1] = v >> 8;
+}
 void W32(std::uint8_t* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
+// RC4 as published, written out again here.
+struct Rc4 {
+    std::uint8_t s[256];
+    std::uint8_t i = 0, j = 0;
+
+    explicit Rc4(const std::uint8_t* key) {
+        for (int k = 0; k < 256; ++k) s[k] = static_cast<std::uint8_t>(k);
+        std::uint8_t x = 0;
+        for (int k = 0; k < 256; ++k) {
+            x = static_cast<std::uint8_t>(x + s[k] + key[k % 16]);
+            std::swap(s[k], s[x]);
+        }
+    }
+    void Apply(std::uint8_t* p, std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k) {
+            i = static_cast<std::uint8_t>(i + 1);
+            j = static_cast<std::uint8_t>(j + s[i]);
+            std::swap(s[i], s[j]);
+            p[k] ^= s[static_cast<std::uint8_t>(s[i] + s[j])];
+        }
+    }
+};
+
 }  // namespace
+
+std::vector<std::uint8_t> ReferenceDecryptCourseFile(std::span<const std::uint8_t> file) {
+    std::vector<std::uint8_t> bytes(file.begin(), file.end());
+    std::uint8_t* f = bytes.data();
+    std::uint8_t key[16] = {'K', 'O', 'B', 'R', 'U', 'Z', '3', '9'};
+    std::memcpy(key + 8, f, 8);
+    Rc4 running(key);
+    running.Apply(f + 16, 112);
+    running.Apply(f + U32(f + 28), 32 * std::size_t{U32(f + 20)});
+    Rc4(key).Apply(f + U32(f + 52), 64 * std::size_t{U32(f + 44)});
+    for (std::uint32_t k = 0; k < U32(f + 20); ++k) {
+        const std::uint8_t* record = f + U32(f + 28) + 32 * k;
+        Rc4(key).Apply(f + U32(f + 32) + U32(record + 20), U32(record + 24));
+    }
+    return bytes;
+}
 
 std::uint32_t ReferenceCrc32Mpeg2(std::span<const std::uint8_t> bytes) {
     std::uint32_t crc = 0xFFFFFFFF;
@@ -34,18 +80,18 @@ std::vector<std::uint8_t> ReferenceCourseRecord(std::span<const std::uint8_t> de
     std::vector<std::uint8_t> record(128 * 1024, 0);
     std::vector<std::uint8_t> strings(1024, 0);
     std::uint8_t* r = record.data();
-    // Step 1.
+    // The record head, with byte 19 set to 20 until the string area is known.
     W16(r + 6, U16(d));
     W16(r + 16, U16(d + 242));
     W32(r + 8, U32(d + 456));
     W32(r + 12, U32(d + 460));
     r[18] = d[465];
     r[19] = 20;
-    // Step 2.
+    // The course name opens the string area; the hole data starts at offset 20 for now.
     std::size_t s = std::strlen(reinterpret_cast<const char*>(d + 2)) + 1;
     std::memcpy(strings.data(), d + 2, s);
     std::size_t length = 20;
-    // Step 3.
+    // The holes, each with its sections.
     const std::uint8_t* src = d + 466;
     for (unsigned h = 0; h < d[465]; ++h) {
         const std::uint8_t k = src[2];
@@ -95,11 +141,11 @@ std::vector<std::uint8_t> ReferenceCourseRecord(std::span<const std::uint8_t> de
             src = in;
         }
     }
-    // Step 4.
+    // The string area moved in front of the hole data.
     std::memmove(r + 20 + s, r + 20, length - 20);
     std::memcpy(r + 20, strings.data(), s);
     r[19] = static_cast<std::uint8_t>(r[19] + s);
-    // Steps 5 and 6.
+    // The length and the checksum.
     const std::size_t l = length + s;
     W16(r + 4, static_cast<std::uint16_t>(l));
     W32(r, ReferenceCrc32Mpeg2({r + 4, l - 4}));

@@ -6,6 +6,9 @@
 #include <optional>
 #include <span>
 
+// Code that reads a layout mostly writes it too (simulators, tests), so the stores come with the reader.
+#include "core/common/byte_writer.h"
+
 namespace zomera {
 
 // A cursor over bytes it does not own. Every read checks the bytes that are left; a read that does not
@@ -78,19 +81,6 @@ inline std::optional<std::uint32_t> U32LeAt(std::span<const std::uint8_t> bytes,
     return static_cast<std::uint32_t>(bytes[offset]) | (static_cast<std::uint32_t>(bytes[offset + 1]) << 8) |
            (static_cast<std::uint32_t>(bytes[offset + 2]) << 16) |
            (static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
-}
-
-// Little-endian stores into a buffer the caller has sized; false when the number would not fit.
-inline bool StoreU16Le(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value) {
-    if (offset > bytes.size() || bytes.size() - offset < 2) return false;
-    bytes[offset] = static_cast<std::uint8_t>(value);
-    bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
-    return true;
-}
-inline bool StoreU32Le(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value) {
-    if (offset > bytes.size() || bytes.size() - offset < 4) return false;
-    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    return true;
 }
 
 }  // namespace zomera

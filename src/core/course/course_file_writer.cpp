@@ -1,34 +1,106 @@
 // The course data file writer: the clear layout of the file and its detail blocks and the same RC4 steps as the loader.
 #include "core/course/course_file_writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/common/byte_reader.h"
+#include "core/common/byte_writer.h"
 #include "core/course/course_file.h"
+#include "core/course/course_layout.h"
 #include "core/course/rc4.h"
 
 namespace zomera::course {
 namespace {
 
-void Put8(std::vector<std::uint8_t>& out, std::uint8_t v) { out.push_back(v); }
-void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
+using Header = FileHeaderLayout;
+using Directory = DirectoryRecordLayout;
+using Detail = DetailBlockLayout;
+using Hole = HoleEntryLayout;
+using Section = SectionLayout;
+using Entry = ListEntryLayout;
+
+// Grows `out` by `bytes` zero bytes and returns them, for the fixed-size parts that are written field by field.
+std::span<std::uint8_t> AppendZeroed(std::vector<std::uint8_t>& out, std::size_t bytes) {
+    const std::size_t start = out.size();
+    out.resize(start + bytes, 0);
+    return std::span<std::uint8_t>(out).subspan(start);
 }
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+
+// A string field: the bytes (cut to leave room for the NUL), then zeros to the end of the field.
+void PutField(std::span<std::uint8_t> field, const std::string& text) {
+    const std::size_t length = std::min(text.size(), field.size() - 1);
+    std::copy_n(text.begin(), length, field.begin());
 }
-// A string field: the bytes (cut to leave room for the NUL), the NUL, zero fill.
-void PutField(std::vector<std::uint8_t>& out, const std::string& text, std::size_t field) {
-    const std::size_t length = std::min(text.size(), field - 1);
-    out.insert(out.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
-    out.insert(out.end(), field - length, 0);
+
+void PutEntry(ByteWriter& out, const CourseListEntry& entry) {
+    out.PutU16Le(entry.w1);
+    out.PutU16Le(entry.w2);
+    out.PutU8(entry.tag);
+    out.PutU8(entry.dropped);
 }
-void PutEntry(std::vector<std::uint8_t>& out, const CourseListEntry& e) {
-    Put16(out, e.w1);
-    Put16(out, e.w2);
-    Put8(out, e.tag);
-    Put8(out, e.dropped);
+
+void PutSection(std::vector<std::uint8_t>& out, const CourseSectionPlan& section) {
+    const auto head = AppendZeroed(out, Section::kLists);
+    head[Section::kType] = section.type;
+    std::copy(section.unused.begin(), section.unused.end(), head.begin() + Section::kUnused);
+    head[Section::kValue1] = section.value1;
+    head[Section::kValue2] = section.value2;
+    head[Section::kPointCount] = static_cast<std::uint8_t>(section.points.size());
+    head[Section::kPositionCount] = static_cast<std::uint8_t>(section.positions.size());
+    head[Section::kTypedPositionCount] = static_cast<std::uint8_t>(section.typedPositions.size());
+    for (std::size_t a = 0; a < section.anchors.size(); ++a)
+        StoreU16Le(head, Section::kAnchors + 2 * a, section.anchors[a]);
+    ByteWriter lists{out};
+    for (const CourseListEntry& point : section.points) {
+        PutEntry(lists, point);
+        lists.PutU16Le(point.w3);
+        if (section.type != Entry::kNarrowPointsType) lists.PutU16Le(point.w4);
+    }
+    for (const CourseListEntry& position : section.positions) PutEntry(lists, position);
+    for (const CourseListEntry& typed : section.typedPositions) PutEntry(lists, typed);
+}
+
+void PutHole(std::vector<std::uint8_t>& out, const CourseHolePlan& hole) {
+    const std::size_t extraBytes = HoleExtraBytes(hole.extraCount);
+    const auto head = AppendZeroed(out, Hole::kSections + extraBytes);
+    head[Hole::kValueA] = hole.valueA;
+    head[Hole::kValueB] = hole.valueB;
+    head[Hole::kExtraCount] = hole.extraCount;
+    std::fill_n(head.begin() + Hole::kText, extraBytes, hole.extraFill);  // where the text starts without them
+    PutField(head.subspan(Hole::kText + extraBytes, Hole::kTextBytes), hole.text);
+    head[Hole::kSectionCount + extraBytes] = static_cast<std::uint8_t>(hole.sections.size());
+    for (const CourseSectionPlan& section : hole.sections) PutSection(out, section);
+}
+
+void PutHeader(std::vector<std::uint8_t>& out, const CourseFilePlan& plan, std::uint32_t directoryOffset,
+               std::uint32_t areaOffset, std::uint32_t detailArea) {
+    const auto header = AppendZeroed(out, Header::kBytes);
+    StoreU32Le(header, Header::kKeyWordA, plan.keyWordA);
+    StoreU32Le(header, Header::kKeyWordB, plan.keyWordB);
+    StoreU16Le(header, Header::kCarriedValue1, plan.carriedValue1);
+    StoreU16Le(header, Header::kHeaderMark, kCourseHeaderMark);
+    StoreU32Le(header, Header::kFormatVersion, kCourseFormatVersion);
+    StoreU32Le(header, Header::kCarriedValue2, plan.carriedValue2);
+    StoreU32Le(header, Header::kCourseCount, static_cast<std::uint32_t>(plan.courses.size()));
+    StoreU32Le(header, Header::kDirRecordSize, Directory::kBytes);
+    StoreU32Le(header, Header::kDirectoryOffset, directoryOffset);
+    StoreU32Le(header, Header::kDetailAreaOffset, detailArea);
+    StoreU32Le(header, Header::kAreaCount, plan.areaCount);
+    StoreU32Le(header, Header::kAreaTableOffset, areaOffset);
+}
+
+void PutDirectoryRecord(std::vector<std::uint8_t>& out, const CoursePlan& course, std::uint32_t detailOffset,
+                        std::uint32_t detailLength) {
+    const auto record = AppendZeroed(out, Directory::kBytes);
+    StoreU32Le(record, Directory::kBound1Upper, static_cast<std::uint32_t>(course.bound1Upper));
+    StoreU32Le(record, Directory::kBound2Upper, static_cast<std::uint32_t>(course.bound2Upper));
+    StoreU32Le(record, Directory::kBound1Lower, static_cast<std::uint32_t>(course.bound1Lower));
+    StoreU32Le(record, Directory::kBound2Lower, static_cast<std::uint32_t>(course.bound2Lower));
+    StoreU16Le(record, Directory::kCourseId, course.directoryCourseId);
+    record[Directory::kRegionCode] = course.regionCode;
+    StoreU32Le(record, Directory::kDetailOffset, detailOffset);
+    StoreU32Le(record, Directory::kDetailLength, detailLength);
 }
 
 bool Fits(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
@@ -37,8 +109,8 @@ bool Fits(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
 
 }  // namespace
 
-CourseSpec MakeCourse(std::uint16_t id, std::uint8_t regionCode, CourseDetailSpec detail) {
-    CourseSpec course;
+CoursePlan MakeCourse(std::uint16_t id, std::uint8_t regionCode, CourseDetailPlan detail) {
+    CoursePlan course;
     course.directoryCourseId = id;
     course.regionCode = regionCode;
     detail.courseId = id;
@@ -46,99 +118,48 @@ CourseSpec MakeCourse(std::uint16_t id, std::uint8_t regionCode, CourseDetailSpe
     return course;
 }
 
-std::vector<std::uint8_t> SerializeCourseDetail(const CourseDetailSpec& detail) {
+std::vector<std::uint8_t> SerializeCourseDetail(const CourseDetailPlan& detail) {
     std::vector<std::uint8_t> out;
-    Put16(out, detail.courseId);
-    PutField(out, detail.name, 240);
-    Put16(out, detail.valueA);
-    out.insert(out.end(), 212, 0);
-    Put32(out, detail.valueB);
-    Put32(out, detail.valueC);
-    Put8(out, 0);
-    Put8(out, static_cast<std::uint8_t>(detail.holes.size()));
-    for (const CourseHoleSpec& hole : detail.holes) {
-        Put8(out, hole.valueA);
-        Put8(out, hole.valueB);
-        Put8(out, hole.extraCount);
-        out.insert(out.end(), hole.extraCount <= 4 ? hole.extraCount : 4, hole.extraFill);
-        PutField(out, hole.text, 100);
-        Put8(out, static_cast<std::uint8_t>(hole.sections.size()));
-        for (const CourseSectionSpec& section : hole.sections) {
-            Put8(out, section.type);
-            Put8(out, section.unused[0]);
-            Put8(out, section.unused[1]);
-            Put8(out, section.value1);
-            Put8(out, section.value2);
-            Put8(out, static_cast<std::uint8_t>(section.points.size()));
-            Put8(out, static_cast<std::uint8_t>(section.positions.size()));
-            Put8(out, static_cast<std::uint8_t>(section.typedPositions.size()));
-            for (std::uint16_t anchor : section.anchors) Put16(out, anchor);
-            for (const CourseListEntry& point : section.points) {
-                PutEntry(out, point);
-                Put16(out, point.w3);
-                if (section.type != 1) Put16(out, point.w4);
-            }
-            for (const CourseListEntry& position : section.positions) PutEntry(out, position);
-            for (const CourseListEntry& typed : section.typedPositions) PutEntry(out, typed);
-        }
-    }
+    const auto head = AppendZeroed(out, Detail::kHoleEntries);
+    StoreU16Le(head, Detail::kCourseId, detail.courseId);
+    PutField(head.subspan(Detail::kName, Detail::kNameBytes), detail.name);
+    StoreU16Le(head, Detail::kValueA, detail.valueA);
+    StoreU32Le(head, Detail::kValueB, detail.valueB);
+    StoreU32Le(head, Detail::kValueC, detail.valueC);
+    head[Detail::kHoleCount] = static_cast<std::uint8_t>(detail.holes.size());
+    for (const CourseHolePlan& hole : detail.holes) PutHole(out, hole);
     return out;
 }
 
-std::vector<std::uint8_t> AssembleClearCourseFile(const CourseFileSpec& spec) {
+std::vector<std::uint8_t> AssembleClearCourseFile(const CourseFilePlan& plan) {
     std::vector<std::vector<std::uint8_t>> details;
-    details.reserve(spec.courses.size());
-    for (const CourseSpec& course : spec.courses) details.push_back(SerializeCourseDetail(course.detail));
+    details.reserve(plan.courses.size());
+    for (const CoursePlan& course : plan.courses) details.push_back(SerializeCourseDetail(course.detail));
 
-    const std::uint32_t n = static_cast<std::uint32_t>(spec.courses.size());
-    const std::uint32_t directoryOffset = kCourseFileHeaderBytes;
-    const std::uint32_t areaOffset = directoryOffset + n * kCourseDirEntryBytes;
-    const std::uint32_t detailArea = areaOffset + spec.areaCount * kAreaRecordBytes;
-
+    const std::uint32_t directoryOffset = Header::kBytes;
+    const auto areaOffset = static_cast<std::uint32_t>(directoryOffset + plan.courses.size() * Directory::kBytes);
+    const auto detailArea = static_cast<std::uint32_t>(areaOffset + plan.areaCount * AreaRecordLayout::kBytes);
     std::vector<std::uint8_t> out;
-    Put32(out, spec.keyWordA);
-    Put32(out, spec.keyWordB);
-    Put16(out, spec.carriedValue1);
-    Put16(out, kCourseHeaderMark);
-    Put32(out, kCourseFormatVersion);
-    Put32(out, spec.carriedValue2);
-    Put32(out, n);
-    Put32(out, kCourseDirEntryBytes);
-    Put32(out, directoryOffset);
-    Put32(out, detailArea);
-    out.insert(out.end(), 8, 0);
-    Put32(out, spec.areaCount);
-    out.insert(out.end(), 4, 0);
-    Put32(out, areaOffset);
-    out.resize(kCourseFileHeaderBytes, 0);
-
+    PutHeader(out, plan, directoryOffset, areaOffset, detailArea);
     std::uint32_t detailOffset = 0;
-    for (std::size_t k = 0; k < spec.courses.size(); ++k) {
-        const CourseSpec& course = spec.courses[k];
-        Put32(out, static_cast<std::uint32_t>(course.bound1Upper));
-        Put32(out, static_cast<std::uint32_t>(course.bound2Upper));
-        Put32(out, static_cast<std::uint32_t>(course.bound1Lower));
-        Put32(out, static_cast<std::uint32_t>(course.bound2Lower));
-        Put16(out, course.directoryCourseId);
-        Put8(out, course.regionCode);
-        Put8(out, 0);
-        Put32(out, detailOffset);
-        Put32(out, static_cast<std::uint32_t>(details[k].size()));
-        Put32(out, 0);
-        detailOffset += static_cast<std::uint32_t>(details[k].size());
+    for (std::size_t k = 0; k < plan.courses.size(); ++k) {
+        const auto detailLength = static_cast<std::uint32_t>(details[k].size());
+        PutDirectoryRecord(out, plan.courses[k], detailOffset, detailLength);
+        detailOffset += detailLength;
     }
-    for (std::uint32_t a = 0; a < spec.areaCount; ++a)
-        for (std::size_t b = 0; b < kAreaRecordBytes; ++b) out.push_back(static_cast<std::uint8_t>(a + b));
+    for (std::uint32_t a = 0; a < plan.areaCount; ++a)
+        for (std::size_t b = 0; b < AreaRecordLayout::kBytes; ++b) out.push_back(static_cast<std::uint8_t>(a + b));
     for (const auto& detail : details) out.insert(out.end(), detail.begin(), detail.end());
     return out;
 }
 
+// Serial RC4 as the steps say, not the loader's shared keystream: the loader is tested against this.
 void EncryptCourseFile(std::span<std::uint8_t> bytes) {
-    if (bytes.size() < kCourseFileHeaderBytes) return;
+    if (bytes.size() < Header::kBytes) return;
     const std::uint64_t size = bytes.size();
     const CourseFileHeader header = CourseFileHeader::Decode(bytes);
-    const auto key = CourseFileKey(bytes.first<8>());
-    const std::uint64_t directoryBytes = std::uint64_t{header.courseCount} * kCourseDirEntryBytes;
+    const auto key = CourseFileKey(bytes.first<Header::kKeyBytes>());
+    const std::uint64_t directoryBytes = std::uint64_t{header.courseCount} * Directory::kBytes;
     const bool directoryFits = Fits(header.directoryOffset, directoryBytes, size);
 
     // Every place is read from the clear bytes before anything is encrypted.
@@ -150,16 +171,16 @@ void EncryptCourseFile(std::span<std::uint8_t> bytes) {
         blocks.reserve(header.courseCount);
         for (std::size_t k = 0; k < header.courseCount; ++k) {
             const CourseDirEntry entry = CourseDirEntry::Decode(
-                bytes.subspan(header.directoryOffset + k * kCourseDirEntryBytes, kCourseDirEntryBytes));
+                bytes.subspan(header.directoryOffset + k * Directory::kBytes, Directory::kBytes));
             blocks.push_back({std::uint64_t{header.detailAreaOffset} + entry.detailOffset, entry.detailLength});
         }
     }
 
     Rc4State state;
     Rc4Init(state, key);
-    Rc4Apply(state, bytes.subspan(kCourseFileClearBytes, kCourseFileHeaderBytes - kCourseFileClearBytes));
+    Rc4Apply(state, bytes.subspan(Header::kClearBytes, Header::kBytes - Header::kClearBytes));
     if (directoryFits) Rc4Apply(state, bytes.subspan(header.directoryOffset, directoryBytes));
-    const std::uint64_t areaBytes = std::uint64_t{header.areaCount} * kAreaRecordBytes;
+    const std::uint64_t areaBytes = std::uint64_t{header.areaCount} * AreaRecordLayout::kBytes;
     if (Fits(header.areaTableOffset, areaBytes, size)) {
         Rc4Init(state, key);
         Rc4Apply(state, bytes.subspan(header.areaTableOffset, areaBytes));
@@ -171,8 +192,8 @@ void EncryptCourseFile(std::span<std::uint8_t> bytes) {
         }
 }
 
-std::vector<std::uint8_t> WriteCourseFile(const CourseFileSpec& spec) {
-    std::vector<std::uint8_t> bytes = AssembleClearCourseFile(spec);
+std::vector<std::uint8_t> WriteCourseFile(const CourseFilePlan& plan) {
+    std::vector<std::uint8_t> bytes = AssembleClearCourseFile(plan);
     EncryptCourseFile(bytes);
     return bytes;
 }

@@ -21,7 +21,7 @@ struct CourseListEntry {
     std::uint16_t w4 = 0;
 };
 
-struct CourseSectionSpec {
+struct CourseSectionPlan {
     std::uint8_t type = 1;  // 1: 8-byte points, anything else 10-byte points
     std::array<std::uint8_t, 2> unused{};
     std::uint8_t value1 = 0;
@@ -32,52 +32,52 @@ struct CourseSectionSpec {
     std::vector<CourseListEntry> typedPositions;  // count stored as a byte
 };
 
-struct CourseHoleSpec {
+struct CourseHolePlan {
     std::uint8_t valueA = 0;
     std::uint8_t valueB = 0;
-    std::uint8_t extraCount = 0;     // k; min(k, 4) extra bytes follow
-    std::uint8_t extraFill = 0xEE;   // the value of those extra bytes
-    std::string text;                // bytes before the NUL; at most 99
-    std::vector<CourseSectionSpec> sections;  // count stored as a byte
+    std::uint8_t extraCount = 0;              // k; min(k, 4) extra bytes follow
+    std::uint8_t extraFill = 0xEE;            // the value of those extra bytes
+    std::string text;                         // bytes before the NUL; at most 99
+    std::vector<CourseSectionPlan> sections;  // count stored as a byte
 };
 
-struct CourseDetailSpec {
+struct CourseDetailPlan {
     std::uint16_t courseId = 0;
     std::string name;  // bytes before the NUL; at most 239
     std::uint16_t valueA = 0;
     std::uint32_t valueB = 0;
     std::uint32_t valueC = 0;
-    std::vector<CourseHoleSpec> holes;  // count stored as a byte
+    std::vector<CourseHolePlan> holes;  // count stored as a byte
 };
 
-struct CourseSpec {
+struct CoursePlan {
     std::int32_t bound1Upper = 0;
     std::int32_t bound2Upper = 0;
     std::int32_t bound1Lower = 0;
     std::int32_t bound2Lower = 0;
     std::uint16_t directoryCourseId = 0;  // the id in the directory record (usually the detail's id)
     std::uint8_t regionCode = 1;
-    CourseDetailSpec detail;
+    CourseDetailPlan detail;
 };
 
-struct CourseFileSpec {
+struct CourseFilePlan {
     std::uint32_t keyWordA = 0x31415926;
     std::uint32_t keyWordB = 0x27182818;
     std::uint16_t carriedValue1 = 0;
     std::uint32_t carriedValue2 = 0;
     std::uint32_t areaCount = 0;
-    std::vector<CourseSpec> courses;
+    std::vector<CoursePlan> courses;
 };
 
-// A course spec whose directory id equals the detail id.
-CourseSpec MakeCourse(std::uint16_t id, std::uint8_t regionCode, CourseDetailSpec detail);
+// A course plan whose directory id equals the detail id.
+CoursePlan MakeCourse(std::uint16_t id, std::uint8_t regionCode, CourseDetailPlan detail);
 
 // The detail block of one course in the file's layout.
-std::vector<std::uint8_t> SerializeCourseDetail(const CourseDetailSpec& detail);
+std::vector<std::uint8_t> SerializeCourseDetail(const CourseDetailPlan& detail);
 
 // The whole clear file: header (mark 20, version 2, record size 32), the directory at offset 128, the area
 // table (zero records) after it, then the detail blocks back to back in directory order.
-std::vector<std::uint8_t> AssembleClearCourseFile(const CourseFileSpec& spec);
+std::vector<std::uint8_t> AssembleClearCourseFile(const CourseFilePlan& plan);
 
 // Encrypts a clear course data file in place with the same steps as the loader, reading the offsets, counts and
 // lengths from the clear bytes. Parts that do not lie wholly inside the bytes are left as they are, so any
@@ -86,6 +86,6 @@ std::vector<std::uint8_t> AssembleClearCourseFile(const CourseFileSpec& spec);
 void EncryptCourseFile(std::span<std::uint8_t> clearFile);
 
 // AssembleClearCourseFile, then EncryptCourseFile.
-std::vector<std::uint8_t> WriteCourseFile(const CourseFileSpec& spec);
+std::vector<std::uint8_t> WriteCourseFile(const CourseFilePlan& plan);
 
 }  // namespace zomera::course

@@ -3,15 +3,14 @@
 
 #include <algorithm>
 
+#include "core/common/shift_jis_converter.h"
 #include "core/course/course_database.h"
 #include "core/course/course_file.h"
+#include "core/course/course_layout.h"
 #include "core/course/course_record.h"
-#include "core/common/shift_jis_converter.h"
 
 namespace zomera::course {
 namespace {
-
-constexpr std::size_t kHoleCountOffset = 18;
 
 // The string at `offset` of the record's string area, up to its NUL; `offset` moves past the NUL. The strings
 // are read back from the record the conversion made, whose every string has its NUL.
@@ -46,9 +45,10 @@ Result<std::vector<CourseListing>> ListCourses(const std::filesystem::path& path
         course.courseId = entry.courseId;
         course.regionCode = entry.regionCode;
         course.recordBytes = *length;
-        std::size_t offset = kCourseRecordHeadBytes;
+        std::size_t offset = CourseRecordLayout::kStrings;
         converter->Convert(NextString(record, offset), course.name);
-        const unsigned holeCount = record.size() > kHoleCountOffset ? record[kHoleCountOffset] : 0;
+        const unsigned holeCount =
+            record.size() > CourseRecordLayout::kHoleCount ? record[CourseRecordLayout::kHoleCount] : 0;
         for (unsigned h = 0; h < holeCount; ++h) {
             std::string holeName;
             converter->Convert(NextString(record, offset), holeName);

@@ -1,18 +1,34 @@
-// The repacking of one detail block into a course record. The hole data is gathered first and the string area put in front of it last;
-// every read stays inside the detail block and every write inside the two bounded buffers.
+// The repacking of one detail block into a course record. Every read of the block is checked by Measure before
+// Write makes it, and Write writes exactly the length Measure returned.
 #include "core/course/course_record.h"
 
-#include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <string>
 
-#include "core/common/byte_reader.h"
+#include "core/common/byte_writer.h"
+#include "core/course/course_layout.h"
 #include "core/course/crc32_mpeg2.h"
 
 namespace zomera::course {
 namespace {
 
-Error Invalid(std::string detail) { return Error{ErrorKind::InvalidFile, std::move(detail)}; }
+using Detail = DetailBlockLayout;
+using Hole = HoleEntryLayout;
+using Section = SectionLayout;
+using Entry = ListEntryLayout;
+using Record = CourseRecordLayout;
+using RecordHole = RecordHoleLayout;
+using RecordSection = RecordSectionLayout;
+
+// The hole data may fill what the record head leaves of the record buffer.
+constexpr std::size_t kHoleDataMaxBytes = kCourseRecordMaxBytes - Record::kHeadBytes;
+// The text field and the section count after it.
+constexpr std::size_t kHoleTextAndCountBytes = Hole::kSections - Hole::kText;
+
+Error Invalid(std::string detail) {
+    return Error{ErrorKind::InvalidFile, std::move(detail)};
+}
 
 // The length of the NUL-terminated string at the start of `field`, NUL included; 0 when the field has no NUL.
 std::size_t StringLengthWithNul(std::span<const std::uint8_t> field) {
@@ -20,137 +36,203 @@ std::size_t StringLengthWithNul(std::span<const std::uint8_t> field) {
     return nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - field.data()) + 1 : 0;
 }
 
-void PutU16(std::uint8_t* p, std::uint16_t value) {
-    p[0] = static_cast<std::uint8_t>(value);
-    p[1] = static_cast<std::uint8_t>(value >> 8);
+std::size_t SourcePointBytes(std::uint8_t type) {
+    return type == Entry::kNarrowPointsType ? Entry::kNarrowPointBytes : Entry::kWidePointBytes;
+}
+
+// Copies one list entry without the byte after its tag.
+template <std::size_t kEntryBytes>
+void CopyEntry(std::uint8_t* out, const std::uint8_t* in) {
+    std::memcpy(out, in, Entry::kKeptHeadBytes);
+    std::memcpy(out + Entry::kKeptHeadBytes, in + Entry::kW3, kEntryBytes - Entry::kW3);
+}
+
+// Copies `count` list entries of kEntryBytes each, each without the byte after its tag; returns the end of what
+// it wrote. All but the last entry start with one 8-byte move: what it reads past the entry lies in the next
+// entry, and what it writes past the entry's head is written over by the entry's tail or the next entry.
+template <std::size_t kEntryBytes>
+std::uint8_t* CopyEntries(std::uint8_t* out, const std::uint8_t* in, unsigned count) {
+    constexpr std::size_t kWordBytes = sizeof(std::uint64_t);
+    constexpr std::size_t kTailBytes = kEntryBytes - Entry::kW3;
+    static_assert(kWordBytes <= 2 * (kEntryBytes - 1));  // within this entry and the next, in and out
+    if (count == 0) return out;
+    for (unsigned e = 1; e < count; ++e, in += kEntryBytes, out += kEntryBytes - 1) {
+        std::memcpy(out, in, kWordBytes);
+        std::memcpy(out + Entry::kKeptHeadBytes, in + Entry::kW3, kTailBytes);
+    }
+    CopyEntry<kEntryBytes>(out, in);
+    return out + kEntryBytes - 1;
+}
+
+unsigned CountKeptTypedPositions(const std::uint8_t* typed, unsigned count) {
+    unsigned kept = 0;
+    for (unsigned e = 0; e < count; ++e) kept += IsKeptTypedPositionTag(typed[e * Entry::kPositionBytes + Entry::kTag]);
+    return kept;
+}
+
+std::uint8_t* CopyKeptTypedPositions(std::uint8_t* out, const std::uint8_t* in, unsigned count) {
+    for (unsigned e = 0; e < count; ++e, in += Entry::kPositionBytes)
+        if (IsKeptTypedPositionTag(in[Entry::kTag])) {
+            CopyEntry<Entry::kPositionBytes>(out, in);
+            out += RecordSection::kPositionBytes;
+        }
+    return out;
 }
 
 }  // namespace
 
-// The hole data buffer grows on demand up to the 128 KiB record limit (a record is never longer than its
-// detail block, so small blocks need small buffers).
-CourseRecordConverter::CourseRecordConverter() : strings_(kStringAreaMaxBytes) {}
+Result<std::size_t> CourseRecordConverter::Measure(std::span<const std::uint8_t> detail) {
+    detail_ = detail;
+    holes_.clear();
+    sections_.clear();
+    holeDataBytes_ = 0;
+    if (detail.size() < Detail::kHoleEntries)
+        return Invalid("detail block of " + std::to_string(detail.size()) + " bytes is shorter than its 466-byte head");
+    nameBytes_ = StringLengthWithNul(detail.subspan(Detail::kName, Detail::kNameBytes));
+    if (nameBytes_ == 0) return Invalid("course name has no NUL within its 240-byte field");
+    stringBytes_ = nameBytes_;
+    std::size_t at = Detail::kHoleEntries;
+    for (unsigned hole = 0; hole < detail[Detail::kHoleCount]; ++hole)
+        if (auto measured = MeasureHole(hole, at); !measured) return measured.error();
+    const std::size_t length = Record::kHeadBytes + stringBytes_ + holeDataBytes_;
+    if (length > kCourseRecordMaxBytes)
+        return Invalid("course record of " + std::to_string(length) + " bytes exceeds 128 KiB");
+    return length;
+}
 
-Result<std::size_t> CourseRecordConverter::Append(std::span<const std::uint8_t> detail, std::vector<std::uint8_t>& out) {
-    const std::size_t size = detail.size();
-    const std::uint8_t* src = detail.data();
-    if (size < kDetailHoleEntriesOffset)
-        return Invalid("detail block of " + std::to_string(size) + " bytes is shorter than its 466-byte head");
+Status CourseRecordConverter::MeasureHole(unsigned hole, std::size_t& at) {
+    const auto where = [hole] { return "hole " + std::to_string(hole); };
+    const std::size_t size = detail_.size();
+    if (size - at < Hole::kText) return Invalid(where() + ": entry runs past the detail block");
+    const std::size_t extraBytes = HoleExtraBytes(detail_[at + Hole::kExtraCount]);
+    const std::size_t text = at + Hole::kText + extraBytes;
+    if (size < text || size - text < kHoleTextAndCountBytes)
+        return Invalid(where() + ": entry runs past the detail block");
+    const std::size_t textBytes = StringLengthWithNul(detail_.subspan(text, Hole::kTextBytes));
+    if (textBytes == 0) return Invalid(where() + ": text has no NUL within its 100-byte field");
+    const std::uint8_t sectionCount = detail_[at + Hole::kSectionCount + extraBytes];
+    if (sectionCount > kMaxSectionsPerHole)
+        return Invalid(where() + ": " + std::to_string(sectionCount) + " sections, more than 15");
+    if (stringBytes_ + textBytes > kStringAreaMaxBytes) return Invalid(where() + ": string area exceeds 1 KiB");
+    if (kHoleDataMaxBytes - holeDataBytes_ < RecordHole::kBytes)
+        return Invalid(where() + ": course record exceeds 128 KiB");
 
-    // Step 2: the course name opens the string area.
-    std::size_t stringLength = StringLengthWithNul(detail.subspan(2, kCourseNameFieldBytes));
-    if (stringLength == 0) return Invalid("course name has no NUL within its 240-byte field");
-    std::memcpy(strings_.data(), src + 2, stringLength);
+    holes_.push_back({at, text, textBytes, sectionCount});
+    stringBytes_ += textBytes;
+    holeDataBytes_ += RecordHole::kBytes;
+    at += Hole::kSections + extraBytes;
+    for (unsigned section = 0; section < sectionCount; ++section)
+        if (auto measured = MeasureSection(hole, section, at); !measured) return measured;
+    return {};
+}
 
-    // Step 3: the holes. `at` walks the detail block, `hole` the hole data.
-    const unsigned holeCount = src[465];
-    std::size_t at = kDetailHoleEntriesOffset;
-    constexpr std::size_t holeCapacity = kCourseRecordMaxBytes - kCourseRecordHeadBytes;
-    std::size_t written = 0;
-    const auto reserveHoleData = [this](std::size_t needed) {
-        if (holeData_.size() < needed) holeData_.resize(std::max(needed, std::min<std::size_t>(2 * holeData_.size(), kCourseRecordMaxBytes - kCourseRecordHeadBytes)));
-        return holeData_.data();
+Status CourseRecordConverter::MeasureSection(unsigned hole, unsigned section, std::size_t& at) {
+    const auto where = [hole, section] {
+        return "hole " + std::to_string(hole) + " section " + std::to_string(section);
     };
-    for (unsigned h = 0; h < holeCount; ++h) {
-        const auto where = [h] { return "hole " + std::to_string(h); };
-        if (size - at < 3) return Invalid(where() + ": entry runs past the detail block");
-        const std::uint8_t valueA = src[at];
-        const std::uint8_t valueB = src[at + 1];
-        const std::uint8_t extra = src[at + 2];
-        const std::size_t extraBytes = extra <= 4 ? extra : 4;
-        const std::size_t textAt = at + 3 + extraBytes;
-        if (size < textAt || size - textAt < kHoleTextFieldBytes + 1)
-            return Invalid(where() + ": entry runs past the detail block");
-        const std::size_t textLength = StringLengthWithNul(detail.subspan(textAt, kHoleTextFieldBytes));
-        if (textLength == 0) return Invalid(where() + ": text has no NUL within its 100-byte field");
-        const std::uint8_t sectionCount = src[textAt + kHoleTextFieldBytes];
-        if (sectionCount > kMaxSectionsPerHole)
-            return Invalid(where() + ": " + std::to_string(sectionCount) + " sections, more than 15");
-        if (stringLength + textLength > kStringAreaMaxBytes) return Invalid(where() + ": string area exceeds 1 KiB");
-        if (holeCapacity - written < 4) return Invalid(where() + ": course record exceeds 128 KiB");
+    if (detail_.size() - at < Section::kLists) return Invalid(where() + ": runs past the detail block");
+    const std::uint8_t* head = detail_.data() + at;
+    const unsigned points = head[Section::kPointCount];
+    const unsigned positions = head[Section::kPositionCount];
+    const unsigned typed = head[Section::kTypedPositionCount];
+    if (points > kMaxPointsPerSection)
+        return Invalid(where() + ": " + std::to_string(points) + " points, more than 63");
+    if (positions > kMaxPositionsPerSection)
+        return Invalid(where() + ": " + std::to_string(positions) + " positions, more than 63");
+    const std::size_t pointBytes = SourcePointBytes(head[Section::kType]);
+    const std::size_t listBytes = points * pointBytes + (positions + typed) * Entry::kPositionBytes;
+    if (detail_.size() - at - Section::kLists < listBytes)
+        return Invalid(where() + ": lists run past the detail block");
+    const std::uint8_t* typedList = head + Section::kLists + points * pointBytes + positions * Entry::kPositionBytes;
+    const unsigned kept = CountKeptTypedPositions(typedList, typed);
+    if (kept > kMaxKeptTypedPositions)
+        return Invalid(where() + ": " + std::to_string(kept) + " kept typed positions, more than 15");
+    const std::size_t recordBytes =
+        RecordSection::kBytes + points * (pointBytes - 1) + (positions + kept) * RecordSection::kPositionBytes;
+    if (kHoleDataMaxBytes - holeDataBytes_ < recordBytes) return Invalid(where() + ": course record exceeds 128 KiB");
 
-        // Step 3.1 and 3.2: the hole header, then the text joins the string area.
-        std::uint8_t* hole = reserveHoleData(written + 4) + written;
-        hole[0] = static_cast<std::uint8_t>((valueA & 0x0F) | ((valueB & 0x0F) << 4));
-        hole[1] = static_cast<std::uint8_t>((sectionCount & 0x0F) | ((extra & 0x0F) << 4));
-        PutU16(hole + 2, static_cast<std::uint16_t>(stringLength));
-        written += 4;
-        std::memcpy(strings_.data() + stringLength, src + textAt, textLength);
-        stringLength += textLength;
-        at = textAt + kHoleTextFieldBytes + 1;
+    sections_.push_back({at, static_cast<std::uint8_t>(kept)});
+    holeDataBytes_ += recordBytes;
+    at += Section::kLists + listBytes;
+    return {};
+}
 
-        // Step 3.3: the sections.
-        for (unsigned n = 0; n < sectionCount; ++n) {
-            const auto place = [&where, n] { return where() + " section " + std::to_string(n); };
-            if (size - at < kSectionHeadBytes) return Invalid(place() + ": runs past the detail block");
-            const std::uint8_t* section = src + at;
-            const std::uint8_t type = section[0];
-            const unsigned points = section[5];
-            const unsigned positions = section[6];
-            const unsigned typed = section[7];
-            if (points > kMaxPointsPerSection)
-                return Invalid(place() + ": " + std::to_string(points) + " points, more than 63");
-            if (positions > kMaxPositionsPerSection)
-                return Invalid(place() + ": " + std::to_string(positions) + " positions, more than 63");
-            const std::size_t pointBytes = type == 1 ? 8 : 10;
-            const std::size_t listBytes = points * pointBytes + positions * 6 + typed * 6;
-            if (size - at - kSectionHeadBytes < listBytes) return Invalid(place() + ": lists run past the detail block");
-            const std::uint8_t* list = section + kSectionHeadBytes;
-            const std::uint8_t* typedList = list + points * pointBytes + positions * 6;
-            unsigned kept = 0;
-            for (unsigned e = 0; e < typed; ++e) kept += IsKeptTypedPositionTag(typedList[e * 6 + 4]) ? 1 : 0;
-            if (kept > kMaxKeptTypedPositions)
-                return Invalid(place() + ": " + std::to_string(kept) + " kept typed positions, more than 15");
-            const std::size_t outBytes =
-                kRecordSectionHeadBytes + points * (pointBytes - 1) + positions * 5 + std::size_t{kept} * 5;
-            if (holeCapacity - written < outBytes) return Invalid(place() + ": course record exceeds 128 KiB");
-
-            // Step 3.3.1: the section head; the counts can be stored at once, as they cannot wrap.
-            std::uint8_t* dst = reserveHoleData(written + outBytes) + written;
-            PutU16(dst, static_cast<std::uint16_t>((type & 3) | ((section[4] & 0x3F) << 2) | (section[3] << 8)));
-            PutU16(dst + 2, static_cast<std::uint16_t>(points | (positions << 6) | (kept << 12)));
-            std::memcpy(dst + 4, section + 8, 16);
-            dst += kRecordSectionHeadBytes;
-            // Steps 3.3.2 to 3.3.4: each entry loses the byte after its tag.
-            if (type == 1) {
-                for (unsigned e = 0; e < points; ++e, list += 8, dst += 7) {
-                    std::memcpy(dst, list, 5);
-                    std::memcpy(dst + 5, list + 6, 2);
-                }
-            } else {
-                for (unsigned e = 0; e < points; ++e, list += 10, dst += 9) {
-                    std::memcpy(dst, list, 5);
-                    std::memcpy(dst + 5, list + 6, 4);
-                }
-            }
-            for (unsigned e = 0; e < positions; ++e, list += 6, dst += 5) std::memcpy(dst, list, 5);
-            for (unsigned e = 0; e < typed; ++e, list += 6)
-                if (IsKeptTypedPositionTag(list[4])) {
-                    std::memcpy(dst, list, 5);
-                    dst += 5;
-                }
-            written += outBytes;
-            at += kSectionHeadBytes + listBytes;
-        }
+void CourseRecordConverter::Write(std::span<std::uint8_t> record) const {
+    assert(record.size() == Record::kHeadBytes + stringBytes_ + holeDataBytes_);
+    WriteHead(record);
+    std::uint8_t* const strings = record.data() + Record::kStrings;
+    std::memcpy(strings, detail_.data() + Detail::kName, nameBytes_);
+    std::size_t stringsWritten = nameBytes_;
+    std::uint8_t* out = strings + stringBytes_;
+    auto section = sections_.begin();
+    for (const HolePlace& hole : holes_) {
+        out = WriteHoleHeader(out, hole, stringsWritten);
+        std::memcpy(strings + stringsWritten, detail_.data() + hole.text, hole.textBytes);
+        stringsWritten += hole.textBytes;
+        for (unsigned s = 0; s < hole.sectionCount; ++s) out = WriteSection(out, *section++);
     }
+    assert(out == record.data() + record.size());
+    StoreU32Le(record, Record::kChecksum, Crc32Mpeg2(record.subspan(Record::kChecksummed)));
+}
 
-    // Steps 1, 4, 5, 6: the head, the string area in front of the hole data, the length and the checksum.
-    const std::size_t length = kCourseRecordHeadBytes + stringLength + written;
-    if (length > kCourseRecordMaxBytes) return Invalid("course record of " + std::to_string(length) + " bytes exceeds 128 KiB");
+void CourseRecordConverter::WriteHead(std::span<std::uint8_t> record) const {
+    const std::uint8_t* in = detail_.data();
+    // The length field has 16 bits; a record of 64 KiB or more keeps the low half, as the watch expects.
+    StoreU16Le(record, Record::kLength, static_cast<std::uint16_t>(record.size()));
+    std::memcpy(&record[Record::kCourseId], in + Detail::kCourseId, sizeof(std::uint16_t));
+    std::memcpy(&record[Record::kValueB], in + Detail::kValueB, sizeof(std::uint32_t));
+    std::memcpy(&record[Record::kValueC], in + Detail::kValueC, sizeof(std::uint32_t));
+    std::memcpy(&record[Record::kValueA], in + Detail::kValueA, sizeof(std::uint16_t));
+    record[Record::kHoleCount] = in[Detail::kHoleCount];
+    // One byte: a string area longer than 235 bytes wraps the offset, and the watch reads it that way.
+    record[Record::kHoleDataOffset] = static_cast<std::uint8_t>(Record::kStrings + stringBytes_);
+}
+
+std::uint8_t* CourseRecordConverter::WriteHoleHeader(std::uint8_t* out, const HolePlace& hole,
+                                                     std::size_t textOffset) const {
+    const std::uint8_t* entry = detail_.data() + hole.entry;
+    out[RecordHole::kValues] =
+        static_cast<std::uint8_t>((entry[Hole::kValueA] & 0x0F) | ((entry[Hole::kValueB] & 0x0F) << 4));
+    out[RecordHole::kCounts] =
+        static_cast<std::uint8_t>((hole.sectionCount & 0x0F) | ((entry[Hole::kExtraCount] & 0x0F) << 4));
+    // The string area stays within 1 KiB, so the offset fits its 16 bits.
+    StoreU16Le({out, RecordHole::kBytes}, RecordHole::kTextOffset, static_cast<std::uint16_t>(textOffset));
+    return out + RecordHole::kBytes;
+}
+
+std::uint8_t* CourseRecordConverter::WriteSection(std::uint8_t* out, const SectionPlace& section) const {
+    const std::uint8_t* head = detail_.data() + section.head;
+    const std::uint8_t type = head[Section::kType];
+    const unsigned points = head[Section::kPointCount];
+    const unsigned positions = head[Section::kPositionCount];
+    const std::span<std::uint8_t> sectionHead{out, RecordSection::kBytes};
+    StoreU16Le(sectionHead, RecordSection::kTypeAndValues,
+               static_cast<std::uint16_t>((type & 3) | ((head[Section::kValue2] & 0x3F) << 2) |
+                                          (head[Section::kValue1] << 8)));
+    // Measure has kept the counts within their 6, 6 and 4 bits.
+    StoreU16Le(sectionHead, RecordSection::kListCounts,
+               static_cast<std::uint16_t>(points | (positions << 6) | (section.keptTypedPositions << 12)));
+    std::memcpy(out + RecordSection::kAnchors, head + Section::kAnchors, Section::kAnchorBytes);
+    out += RecordSection::kBytes;
+
+    const std::uint8_t* in = head + Section::kLists;
+    if (type == Entry::kNarrowPointsType)
+        out = CopyEntries<Entry::kNarrowPointBytes>(out, in, points);
+    else
+        out = CopyEntries<Entry::kWidePointBytes>(out, in, points);
+    in += points * SourcePointBytes(type);
+    out = CopyEntries<Entry::kPositionBytes>(out, in, positions);
+    in += positions * Entry::kPositionBytes;
+    return CopyKeptTypedPositions(out, in, head[Section::kTypedPositionCount]);
+}
+
+Result<std::size_t> CourseRecordConverter::Append(std::span<const std::uint8_t> detail,
+                                                  std::vector<std::uint8_t>& out) {
+    auto length = Measure(detail);
+    if (!length) return length.error();
     const std::size_t start = out.size();
-    out.resize(start + length);
-    std::uint8_t* record = out.data() + start;
-    PutU16(record + 4, static_cast<std::uint16_t>(length));
-    std::memcpy(record + 6, src, 2);          // course id
-    std::memcpy(record + 8, src + 456, 4);    // course value B
-    std::memcpy(record + 12, src + 460, 4);   // course value C
-    std::memcpy(record + 16, src + 242, 2);   // course value A
-    record[18] = src[465];                    // hole count
-    record[19] = static_cast<std::uint8_t>(kCourseRecordHeadBytes + stringLength);  // wraps mod 256
-    std::memcpy(record + kCourseRecordHeadBytes, strings_.data(), stringLength);
-    if (written > 0) std::memcpy(record + kCourseRecordHeadBytes + stringLength, holeData_.data(), written);
-    const std::uint32_t crc = Crc32Mpeg2({record + 4, length - 4});
-    StoreU32Le({record, 4}, 0, crc);
+    out.resize(start + *length);
+    Write(std::span<std::uint8_t>(out).subspan(start));
     return length;
 }
 

@@ -14,6 +14,8 @@ struct SynthOptions {
     std::size_t courseCount = 8;
     // When not 0, courses are added (courseCount ignored) while the clear file stays within this many bytes.
     std::size_t targetFileBytes = 0;
+    // When not 0, courses are added (courseCount ignored) while the image stays within this many bytes.
+    std::size_t targetImageBytes = 0;
     std::uint32_t areaCount = 3;
     unsigned maxHoles = 18;
     unsigned maxSections = 3;   // per hole, at most 15
@@ -24,12 +26,12 @@ struct SynthOptions {
     bool duplicateIds = true;      // now and then an id used before
 };
 
-// Every generated course stays inside the limits of the record conversion (at most 15 kept typed positions, string area
-// under 1 KiB, record under 128 KiB), so the whole file converts.
-CourseFileSpec MakeSyntheticCourseFileSpec(const SynthOptions& options);
+// Every generated course stays inside the limits of the record conversion (at most 15 kept typed positions, string
+// area under 1 KiB, record within 128 KiB: a hole that would pass it is left out), so the whole file converts.
+CourseFilePlan MakeSyntheticCourseFilePlan(const SynthOptions& options);
 
-// The settings of the large file of the benchmark and of `zomera-samples --large`: about 16 MiB, thousands of
-// courses, an image that still fits 8 MiB.
+// The settings of the large file of the benchmarks and of `zomera-samples --large`: hundreds of courses in a
+// file of about 9.6 MiB whose image fills the 8 MiB limit to within one course.
 SynthOptions LargeCourseFileOptions();
 
 }  // namespace zomera::course

@@ -23,29 +23,31 @@ constexpr const char* kHoleTexts[] = {
     "",
 };
 
-CourseSectionSpec DemoSection(unsigned course, unsigned hole, unsigned s) {
-    CourseSectionSpec section;
+CourseSectionPlan DemoSection(unsigned course, unsigned hole, unsigned s) {
+    CourseSectionPlan section;
     section.type = (s % 2 == 0) ? 1 : 2;
     section.value1 = static_cast<std::uint8_t>(hole + 1);
     section.value2 = static_cast<std::uint8_t>(s + 1);
-    for (unsigned a = 0; a < 8; ++a) section.anchors[a] = static_cast<std::uint16_t>(1000 * course + 100 * hole + 10 * s + a);
+    for (unsigned a = 0; a < 8; ++a)
+        section.anchors[a] = static_cast<std::uint16_t>(1000 * course + 100 * hole + 10 * s + a);
     const unsigned points = 3 + (hole + s) % 4;
     for (unsigned p = 0; p < points; ++p)
-        section.points.push_back({static_cast<std::uint16_t>(3500 + 7 * p + hole), static_cast<std::uint16_t>(13900 + 5 * p + s),
-                                  static_cast<std::uint8_t>(p), 0, static_cast<std::uint16_t>(100 + p),
-                                  static_cast<std::uint16_t>(200 + p)});
+        section.points.push_back({static_cast<std::uint16_t>(3500 + 7 * p + hole),
+                                  static_cast<std::uint16_t>(13900 + 5 * p + s), static_cast<std::uint8_t>(p), 0,
+                                  static_cast<std::uint16_t>(100 + p), static_cast<std::uint16_t>(200 + p)});
     for (unsigned q = 0; q < 2; ++q)
         section.positions.push_back({static_cast<std::uint16_t>(3600 + q), static_cast<std::uint16_t>(14000 + q),
                                      static_cast<std::uint8_t>(20 + q), 0, 0, 0});
     static constexpr std::uint8_t kTags[] = {1, 3, 12, 11, 0};  // three kept, two dropped
     for (std::uint8_t tag : kTags)
-        section.typedPositions.push_back({static_cast<std::uint16_t>(3700 + tag), static_cast<std::uint16_t>(14100 + tag), tag, 0, 0, 0});
+        section.typedPositions.push_back(
+            {static_cast<std::uint16_t>(3700 + tag), static_cast<std::uint16_t>(14100 + tag), tag, 0, 0, 0});
     return section;
 }
 
 }  // namespace
 
-CourseFileSpec DemoCourseFileSpec() {
+CourseFilePlan DemoCourseFilePlan() {
     struct DemoCourse {
         std::uint16_t id;
         std::uint8_t region;
@@ -59,21 +61,21 @@ CourseFileSpec DemoCourseFileSpec() {
         {2504, 25, 9, 3518, 13608},   // Shiga
         {4305, 43, 6, 3288, 13110},   // Kumamoto
     };
-    CourseFileSpec spec;
-    spec.keyWordA = 0x5A4F4D45;  // "EMOZ"
-    spec.keyWordB = 0x20260101;
-    spec.carriedValue1 = 7;
-    spec.carriedValue2 = 20260101;
-    spec.areaCount = 1;
+    CourseFilePlan plan;
+    plan.keyWordA = 0x5A4F4D45;  // "EMOZ"
+    plan.keyWordB = 0x20260101;
+    plan.carriedValue1 = 7;
+    plan.carriedValue2 = 20260101;
+    plan.areaCount = 1;
     for (unsigned c = 0; c < std::size(kCourses); ++c) {
         const DemoCourse& demo = kCourses[c];
-        CourseDetailSpec detail;
+        CourseDetailPlan detail;
         detail.name = kNames[c];
         detail.valueA = static_cast<std::uint16_t>(demo.holes == 18 ? 72 : 36);
         detail.valueB = 0x00010000u + c;
         detail.valueC = 6500 + 100 * c;
         for (unsigned h = 0; h < demo.holes; ++h) {
-            CourseHoleSpec hole;
+            CourseHolePlan hole;
             hole.valueA = static_cast<std::uint8_t>(3 + h % 3);  // par
             hole.valueB = static_cast<std::uint8_t>(1 + h % 9);  // handicap
             hole.extraCount = static_cast<std::uint8_t>(h % 3);
@@ -82,29 +84,31 @@ CourseFileSpec DemoCourseFileSpec() {
             for (unsigned s = 0; s < 2; ++s) hole.sections.push_back(DemoSection(c, h, s));
             detail.holes.push_back(std::move(hole));
         }
-        CourseSpec course = MakeCourse(demo.id, demo.region, std::move(detail));
+        CoursePlan course = MakeCourse(demo.id, demo.region, std::move(detail));
         course.bound1Upper = demo.north + 3;
         course.bound2Upper = demo.east + 4;
         course.bound1Lower = demo.north - 3;
         course.bound2Lower = demo.east - 4;
-        spec.courses.push_back(std::move(course));
+        plan.courses.push_back(std::move(course));
     }
     // A sixth course in region code 50, the first code past the prefectures (index entry 47, from the one area).
-    CourseDetailSpec extra;
+    CourseDetailPlan extra;
     extra.name = "Demo Links 50";
     extra.valueA = 3;
-    CourseHoleSpec hole;
+    CourseHolePlan hole;
     hole.valueA = 3;
     hole.text = "Practice";
     hole.sections.push_back(DemoSection(5, 0, 1));
     extra.holes.push_back(hole);
-    CourseSpec course = MakeCourse(5006, 50, std::move(extra));
+    CoursePlan course = MakeCourse(5006, 50, std::move(extra));
     course.bound1Upper = 10, course.bound2Upper = 20, course.bound1Lower = -10, course.bound2Lower = -20;
-    spec.courses.push_back(std::move(course));
-    return spec;
+    plan.courses.push_back(std::move(course));
+    return plan;
 }
 
-std::vector<std::uint8_t> DemoCourseFile() { return WriteCourseFile(DemoCourseFileSpec()); }
+std::vector<std::uint8_t> DemoCourseFile() {
+    return WriteCourseFile(DemoCourseFilePlan());
+}
 
 std::vector<std::uint8_t> DemoFirmwareImage() {
     std::vector<std::uint8_t> body(4096);

@@ -1,5 +1,5 @@
 // zomera-samples OUTDIR: writes samples/course-demo.dat and samples/firmware-demo.bin from the project's code.
-// zomera-samples --large FILE: the generated ~16 MiB course data file of the benchmark (for memory tests).
+// zomera-samples --large FILE: the generated large course data file of the benchmarks (about 9.6 MiB, 8 MiB image).
 // zomera-samples --fuzz-seeds DIR: small clear course data files to seed fuzz/course_database_fuzz.
 #include <cstdio>
 #include <filesystem>
@@ -26,17 +26,16 @@ bool Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& b
     return true;
 }
 
-// The options of bench/course_build_bench.cpp's large file.
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc == 3 ? argv[1] : "";
     if (argc == 3 && mode == "--large")
-        return Write(argv[2], WriteCourseFile(MakeSyntheticCourseFileSpec(LargeCourseFileOptions()))) ? 0 : 1;
+        return Write(argv[2], WriteCourseFile(MakeSyntheticCourseFilePlan(LargeCourseFileOptions()))) ? 0 : 1;
     if (argc == 3 && mode == "--fuzz-seeds") {
         const std::filesystem::path dir = argv[2];
         std::filesystem::create_directories(dir);
-        bool ok = Write(dir / "demo", AssembleClearCourseFile(DemoCourseFileSpec()));
+        bool ok = Write(dir / "demo", AssembleClearCourseFile(DemoCourseFilePlan()));
         for (std::uint32_t seed = 1; seed <= 8 && ok; ++seed) {
             SynthOptions options;
             options.seed = seed;
@@ -48,7 +47,7 @@ int main(int argc, char** argv) {
             options.maxPositions = 2;
             options.maxTypedPositions = 4;
             ok = Write(dir / ("synth-" + std::to_string(seed)),
-                       AssembleClearCourseFile(MakeSyntheticCourseFileSpec(options)));
+                       AssembleClearCourseFile(MakeSyntheticCourseFilePlan(options)));
         }
         return ok ? 0 : 1;
     }

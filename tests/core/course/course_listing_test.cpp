@@ -16,14 +16,14 @@ namespace {
 constexpr const char* kEastCourseSjis = "\x93\x8C\x83\x52\x81\x5B\x83\x58";
 constexpr const char* kHoleOneSjis = "\x88\xEA\x94\xD4";
 
-CourseFileSpec TwoCourses() {
-    CourseFileSpec file;
-    CourseDetailSpec east;
+CourseFilePlan TwoCourses() {
+    CourseFilePlan file;
+    CourseDetailPlan east;
     east.name = kEastCourseSjis;
     east.holes.resize(2);
     east.holes[0].text = kHoleOneSjis;
     east.holes[1].text = "Par 3";
-    CourseDetailSpec empty;
+    CourseDetailPlan empty;
     empty.name = "Range";
     // Directory order differs from id and region order: the listing keeps the file's order.
     file.courses.push_back(MakeCourse(700, 50, east));
@@ -56,7 +56,7 @@ TEST(ListCourses, ListsEveryCourseInDirectoryOrderWithUtf8Names) {
 
 TEST(ListCourses, RefusesWhatTheImageBuildRefuses) {
     test::TempDir dir;
-    CourseFileSpec file = TwoCourses();
+    CourseFilePlan file = TwoCourses();
     file.courses[1].detail.holes.resize(1);
     file.courses[1].detail.holes[0].sections.resize(16);  // one more than a hole can hold
     test::WriteFileBytes(dir / "courses.dat", WriteCourseFile(file));

@@ -15,23 +15,28 @@
 namespace zomera::course {
 namespace {
 
+using Header = ImageHeaderLayout;
+using Table = CourseTableEntryLayout;
+using Record = CourseRecordLayout;
+
 // Every checksum of an image: the header's and that of each record a table entry points to.
 void ExpectChecksumsVerify(std::span<const std::uint8_t> db) {
-    const std::size_t n = *U32LeAt(db, 24);
-    const std::size_t h = *U32LeAt(db, 40);
-    EXPECT_EQ(*U32LeAt(db, 0), Crc32Mpeg2(db.subspan(4, h - 4)));
+    const std::size_t n = *U32LeAt(db, Header::kCourseCount);
+    const std::size_t h = *U32LeAt(db, Header::kRecordAreaOffset);
+    EXPECT_EQ(*U32LeAt(db, Header::kChecksum), Crc32Mpeg2(db.subspan(4, h - 4)));
     for (std::size_t at = h; at < db.size();) {
-        const std::size_t length = *U16LeAt(db, at + 4);
+        const std::size_t length = *U16LeAt(db, at + Record::kLength);
         ASSERT_GE(length, 21u);
-        EXPECT_EQ(*U32LeAt(db, at), Crc32Mpeg2(db.subspan(at + 4, length - 4)));
+        EXPECT_EQ(*U32LeAt(db, at + Record::kChecksum), Crc32Mpeg2(db.subspan(at + 4, length - 4)));
         at += length;
     }
     for (std::size_t c = 0; c < n; ++c) {
-        const auto entry = db.subspan(256 + 24 * c, 24);
-        if (*U16LeAt(entry, 2) == 0) continue;
-        const auto record = db.subspan(h + *U32LeAt(entry, 4), *U16LeAt(entry, 2));
-        EXPECT_EQ(*U16LeAt(record, 6), *U16LeAt(entry, 0));
-        EXPECT_EQ(*U32LeAt(record, 0), Crc32Mpeg2(record.subspan(4)));
+        const auto entry = db.subspan(Header::kBytes + Table::kBytes * c, Table::kBytes);
+        if (*U16LeAt(entry, Table::kRecordLength) == 0) continue;
+        const auto record =
+            db.subspan(h + *U32LeAt(entry, Table::kRecordOffset), *U16LeAt(entry, Table::kRecordLength));
+        EXPECT_EQ(*U16LeAt(record, Record::kCourseId), *U16LeAt(entry, Table::kCourseId));
+        EXPECT_EQ(*U32LeAt(record, Record::kChecksum), Crc32Mpeg2(record.subspan(4)));
     }
 }
 
@@ -43,9 +48,9 @@ TEST(CourseRoundTrip, GeneratedFilesMatchTheReference) {
         options.courseCount = seed % 13;
         options.areaCount = seed % 5 == 0 ? 210 : seed % 4;
         if (seed % 7 == 0) options.maxPoints = 63, options.maxPositions = 63, options.maxTypedPositions = 40;
-        const CourseFileSpec spec = MakeSyntheticCourseFileSpec(options);
-        const auto clear = AssembleClearCourseFile(spec);
-        const auto encrypted = WriteCourseFile(spec);
+        const CourseFilePlan plan = MakeSyntheticCourseFilePlan(options);
+        const auto clear = AssembleClearCourseFile(plan);
+        const auto encrypted = WriteCourseFile(plan);
         auto file = LoadCourseFile(std::span<const std::uint8_t>(encrypted));
         ASSERT_TRUE(file.ok()) << file.error().detail;
         ASSERT_TRUE(std::ranges::equal(file->Bytes(), clear));
@@ -87,7 +92,7 @@ TEST(DemoSamples, CourseDemoConvertsWithVerifiedChecksums) {
     EXPECT_TRUE(std::ranges::equal(image->Image(), test::ReferenceCourseImage(file->Bytes())));
     // Several regions, both point sizes, a Shift-JIS name (lead byte 0x96 of 北).
     bool type1 = false, type2 = false;
-    for (const auto& course : DemoCourseFileSpec().courses)
+    for (const auto& course : DemoCourseFilePlan().courses)
         for (const auto& hole : course.detail.holes)
             for (const auto& section : hole.sections) (section.type == 1 ? type1 : type2) = true;
     EXPECT_TRUE(type1 && type2);

@@ -60,7 +60,7 @@ TEST(HidapiTransport, EnumeratesEveryNodeAndConnectsOnlyToAWatchThatCanCarryFram
         auto watch = std::make_shared<test::SharedWatch>(content, sim::SimOptions{});
         auto usb = test::WatchUsb(row.modelIndex);
         usb.release = row.release;
-        std::vector<test::HidInterfaceSpec> interfaces = {{0, 40, test::VendorDescriptor(524), 0, watch}};
+        std::vector<test::HidInterfaceInfo> interfaces = {{0, 40, test::VendorDescriptor(524), 0, watch}};
         if (row.smallInterfaceFirst)
             interfaces = {{0, 41, test::VendorDescriptor(8), 0, nullptr},
                           {1, 40, test::VendorDescriptor(524), 0, watch}};

@@ -76,15 +76,15 @@ EmulatedHidrawNode& HidrawTestbed::Node(const std::string& devnode) {
     return *nodes_.at(devnode);
 }
 
-void HidrawTestbed::AddDevice(const UsbDeviceSpec& spec, std::vector<HidInterfaceSpec> interfaces) {
-    Device& device = devices_[spec.name];
-    device.spec = spec;
+void HidrawTestbed::AddDevice(const UsbDeviceInfo& info, std::vector<HidInterfaceInfo> interfaces) {
+    Device& device = devices_[info.name];
+    device.info = info;
     device.interfaces = std::move(interfaces);
     for (const auto& each : device.interfaces) {
         const std::string devnode = "/dev/hidraw" + std::to_string(each.hidrawMinor);
         auto node = std::make_unique<EmulatedHidrawNode>(
             devnode,
-            NodeIdentity{spec.vendorId, spec.productId, spec.manufacturer + " " + spec.product, each.descriptor,
+            NodeIdentity{info.vendorId, info.productId, info.manufacturer + " " + info.product, each.descriptor,
                          each.reportId},
             each.watch);
         GError* error = nullptr;
@@ -99,18 +99,18 @@ void HidrawTestbed::AddDevice(const UsbDeviceSpec& spec, std::vector<HidInterfac
 }
 
 void HidrawTestbed::Build(Device& device, bool announce) {
-    const UsbDeviceSpec& spec = device.spec;
-    const std::string product = Hex4(spec.productId), vendor = Hex4(spec.vendorId);
+    const UsbDeviceInfo& info = device.info;
+    const std::string product = Hex4(info.productId), vendor = Hex4(info.vendorId);
     device.syspaths.clear();
     device.syspaths.push_back(AddSysfsDevice(
-        testbed_, "usb", spec.name, "",
-        {"idVendor", vendor, "idProduct", product, "bcdDevice", Hex4(spec.release), "manufacturer", spec.manufacturer,
-         "product", spec.product, "serial", spec.serial, "busnum", "1", "devnum", "2"},
-        {"DEVTYPE", "usb_device", "PRODUCT", vendor + "/" + product + "/" + Hex4(spec.release)}));
+        testbed_, "usb", info.name, "",
+        {"idVendor", vendor, "idProduct", product, "bcdDevice", Hex4(info.release), "manufacturer", info.manufacturer,
+         "product", info.product, "serial", info.serial, "busnum", "1", "devnum", "2"},
+        {"DEVTYPE", "usb_device", "PRODUCT", vendor + "/" + product + "/" + Hex4(info.release)}));
     static int hidSequence = 0;
-    for (const HidInterfaceSpec& each : device.interfaces) {
+    for (const HidInterfaceInfo& each : device.interfaces) {
         const std::string number = std::to_string(each.number);
-        const std::string interface = AddSysfsDevice(testbed_, "usb", spec.name + ":1." + number, device.syspaths[0],
+        const std::string interface = AddSysfsDevice(testbed_, "usb", info.name + ":1." + number, device.syspaths[0],
                                                      {"bInterfaceNumber", "0" + number, "bInterfaceClass", "03"},
                                                      {"DEVTYPE", "usb_interface", "INTERFACE", "3/0/0"});
         char hidName[32];
@@ -119,8 +119,8 @@ void HidrawTestbed::Build(Device& device, bool announce) {
         const std::string hid =
             AddSysfsDevice(testbed_, "hid", hidName, interface, {},
                            {"HID_ID", "0003:0000" + Upper(vendor) + ":0000" + Upper(product), "HID_NAME",
-                            spec.manufacturer + " " + spec.product, "HID_UNIQ", spec.serial, "HID_PHYS",
-                            "usb-0000:00:14.0-" + spec.name + "/input" + number, "DRIVER", "hid-generic"});
+                            info.manufacturer + " " + info.product, "HID_UNIQ", info.serial, "HID_PHYS",
+                            "usb-0000:00:14.0-" + info.name + "/input" + number, "DRIVER", "hid-generic"});
         umockdev_testbed_set_attribute_binary(testbed_, hid.c_str(), "report_descriptor",
                                               const_cast<guint8*>(each.descriptor.data()),
                                               static_cast<gint>(each.descriptor.size()));
@@ -145,7 +145,7 @@ void HidrawTestbed::Build(Device& device, bool announce) {
 void HidrawTestbed::Unplug(const std::string& usbName, bool announce) {
     Device& device = devices_.at(usbName);
     if (!device.plugged) return;
-    for (const HidInterfaceSpec& each : device.interfaces)
+    for (const HidInterfaceInfo& each : device.interfaces)
         nodes_.at("/dev/hidraw" + std::to_string(each.hidrawMinor))->Vanish();
     // Children go first, as the kernel removes them; the event is read from the entry, so it goes before it.
     for (auto syspath = device.syspaths.rbegin(); syspath != device.syspaths.rend(); ++syspath) {

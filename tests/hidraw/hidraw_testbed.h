@@ -15,7 +15,7 @@
 
 namespace zomera::test {
 
-struct UsbDeviceSpec {
+struct UsbDeviceInfo {
     std::string name;  // the USB port path, "1-1"
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;
@@ -25,7 +25,7 @@ struct UsbDeviceSpec {
     std::string serial;
 };
 
-struct HidInterfaceSpec {
+struct HidInterfaceInfo {
     int number = 0;       // bInterfaceNumber
     int hidrawMinor = 0;  // the node is /dev/hidraw<minor>
     std::vector<std::uint8_t> descriptor;
@@ -42,7 +42,7 @@ class HidrawTestbed {
     HidrawTestbed& operator=(const HidrawTestbed&) = delete;
 
     // Adds a plugged USB device and its HID interfaces; the nodes are reachable through Node().
-    void AddDevice(const UsbDeviceSpec& device, std::vector<HidInterfaceSpec> interfaces);
+    void AddDevice(const UsbDeviceInfo& device, std::vector<HidInterfaceInfo> interfaces);
     EmulatedHidrawNode& Node(const std::string& devnode);
 
     // The device's nodes vanish and its sysfs entries go; with `announce`, udev "remove" events go out first.
@@ -55,8 +55,8 @@ class HidrawTestbed {
 
   private:
     struct Device {
-        UsbDeviceSpec spec;
-        std::vector<HidInterfaceSpec> interfaces;
+        UsbDeviceInfo info;
+        std::vector<HidInterfaceInfo> interfaces;
         std::vector<std::string> syspaths;  // top-down: USB device, then each interface's three levels
         bool plugged = false;
     };

@@ -46,7 +46,7 @@ std::vector<std::uint8_t> MouseDescriptor() {
             0x09, 0x30, 0x09, 0x31, 0x15, 0x81, 0x25, 0x7F, 0x75, 0x08, 0x95, 0x02, 0x81, 0x06, 0xC0, 0xC0};
 }
 
-UsbDeviceSpec WatchUsb(int modelIndex) {
+UsbDeviceInfo WatchUsb(int modelIndex) {
     const auto& row = device::SupportedDeviceTable()[modelIndex];
     return {kWatchUsb, row.vendorId, row.productId, row.version, "Korrin", "GOLF WATCH", "ZW0001234"};
 }

@@ -24,7 +24,7 @@ std::vector<std::uint8_t> VendorDescriptor(std::size_t dataBytes, std::uint8_t r
 std::vector<std::uint8_t> MouseDescriptor();
 
 // The USB device of the supported device table's row `modelIndex` (vendor, product, release).
-UsbDeviceSpec WatchUsb(int modelIndex);
+UsbDeviceInfo WatchUsb(int modelIndex);
 
 struct PluggedWatch {
     // The watch with `content` (its model index picks the USB ids) behind kWatchNode, with 524-byte reports.

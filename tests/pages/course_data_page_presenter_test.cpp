@@ -12,7 +12,7 @@ namespace zomera::pages {
 namespace {
 
 using course::BuildCourseDatabase;
-using course::CourseFileSpec;
+using course::CourseFilePlan;
 using course::WriteCourseFile;
 using test::BlockIndexes;
 

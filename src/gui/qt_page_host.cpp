@@ -4,7 +4,9 @@
 #include <ctime>
 #include <memory>
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QThread>
 
@@ -56,6 +58,22 @@ int ChosenFilter(const std::vector<FileFilter>& filters, const QString& selected
         if (selected == names[index] || selected == FromUtf8(filters[index].label)) return index;
     return -1;
 }
+
+// A file dialog that takes any name in a folder that exists: an open dialog's typed name that names no file
+// reaches the page, which reports the file it cannot open; a name in a folder that does not exist keeps the dialog
+// open.
+class FileDialog : public QFileDialog {
+  public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (chosen.isEmpty()) return;
+        const QFileInfo file(chosen.front());
+        if (!file.exists() && !file.absoluteDir().exists()) return;
+        QFileDialog::accept();
+    }
+};
 
 }  // namespace
 
@@ -139,18 +157,22 @@ std::optional<std::string> QtPageHost::RunFileDialog(const std::string& title, c
     std::function<std::optional<std::string>()> run =
         [this, title, filters,
          proposed = proposedName ? std::optional(*proposedName) : std::nullopt]() -> std::optional<std::string> {
-        QFileDialog dialog(&window_, FromUtf8(title));
+        FileDialog dialog(&window_, FromUtf8(title));
+        // Qt's own dialog, so the rules above hold whatever the desktop's dialogs would do.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setOption(QFileDialog::HideNameFilterDetails);
         const QStringList names = NameFilters(filters);
         dialog.setNameFilters(names);
         if (!names.isEmpty()) dialog.selectNameFilter(names.front());
         if (proposed) {
+            // The save dialog replaces an existing file without asking.
             dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
             dialog.setFileMode(QFileDialog::AnyFile);
             dialog.selectFile(FromUtf8(*proposed));
         } else {
             dialog.setAcceptMode(QFileDialog::AcceptOpen);
-            dialog.setFileMode(QFileDialog::ExistingFile);
+            dialog.setFileMode(QFileDialog::AnyFile);
         }
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
         if (proposed) chosenSaveFilter_.store(std::max<int>(0, ChosenFilter(filters, dialog.selectedNameFilter())));

@@ -13,6 +13,7 @@
 #include "gui/page_font.h"
 #include "gui/play_data_page.h"
 #include "gui/swing_parameter_page.h"
+#include "gui/window_manager_hints.h"
 
 namespace zomera::gui {
 
@@ -60,7 +61,8 @@ HostedPages MakePlaceholderPages(QWidget& tabStrip) {
 }  // namespace
 
 MainWindow::MainWindow(std::unique_ptr<device::HidTransport> transport, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    // A normal top-level window, not a dialog, so that task bars list it.
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       tabStrip_(new TabStrip(this)),
       progress_(new controls::TextProgressBar(this)),
       exitButton_(new QPushButton(kExitText, this)) {
@@ -129,8 +131,13 @@ void MainWindow::ShowPage(int index) {
 
 void MainWindow::ShowBusy(bool busy) {
     exitButton_->setEnabled(!busy);
-    // Window managers that honour the hint take the close button away; closeEvent refuses either way.
-    if (QWindow* handle = windowHandle()) handle->setFlag(Qt::WindowCloseButtonHint, !busy);
+    // Window managers that honour the hints take the close button away; closeEvent refuses either way. Without the
+    // close hint Qt would offer every function, so while busy the window allows moving only; leaving, the flag
+    // change makes Qt write its usual hints again.
+    if (QWindow* handle = windowHandle()) {
+        handle->setFlag(Qt::WindowCloseButtonHint, !busy);
+        if (busy) AllowMoveOnly(*handle);
+    }
 }
 
 void MainWindow::reject() {

@@ -73,6 +73,31 @@ TEST_F(ImageButtonTest, OnlyExactlyTheTransparentColourShowsTheFace) {
     }
 }
 
+TEST(ImageButtonFace, WithoutAFaceColourShowsWhatLiesBehind) {
+    // A background unlike the palette's button colour, as a style's tab pane is.
+    const QColor behind(251, 251, 251);
+    QWidget parent;
+    QPalette palette = parent.palette();
+    palette.setColor(QPalette::Window, behind);
+    palette.setColor(QPalette::Button, QColor(239, 239, 239));
+    parent.setPalette(palette);
+    parent.setAutoFillBackground(true);
+    parent.resize(60, 60);
+    auto* button = new ImageButton(&parent);
+    button->setGeometry(10, 10, 30, 30);
+    button->SetFlat(true);
+    button->SetBorderDrawn(false);
+    QImage image = Solid(kIdleColour);
+    image.setPixelColor(0, 0, QColor(0, 255, 255));
+    ASSERT_TRUE(button->SetImages(image, qRgb(0, 255, 255)));
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    const QImage picture = Picture(parent);
+    EXPECT_EQ(picture.pixelColor(10 + 5, 10 + 5), behind);  // the see-through corner of the centred image
+    EXPECT_EQ(picture.pixelColor(10 + 1, 10 + 1), behind);  // the face around the image
+    EXPECT_EQ(picture.pixelColor(10 + 6, 10 + 6), kIdleColour);
+}
+
 TEST_F(ImageButtonTest, WithoutAHoverImageOnlyTheFaceIsDrawn) {
     EXPECT_FALSE(button_->SetImages(QImage(), 0));
     EXPECT_EQ(Centre(), kFaceColour);

@@ -65,6 +65,16 @@ TEST_F(MainWindowTest, StartsOnThePlayDataPageWithTheControlsInPlace) {
     EXPECT_EQ(window_.ExitButton().text(), QStringLiteral("終了"));
 }
 
+TEST_F(MainWindowTest, LogoSitsOnTheTabPaneColour) {
+    // The default style paints the tab pane lighter than the button colour; the logo's face and see-through
+    // corner show the pane.
+    ClickTab(3);
+    const QImage picture = window_.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint logo = Page(3)->findChild<QWidget*>(QStringLiteral("logo"))->mapTo(&window_, QPoint(0, 0));
+    const QColor pane = picture.pixelColor(logo - QPoint(3, 0));
+    EXPECT_EQ(picture.pixelColor(logo), pane);
+}
+
 TEST_F(MainWindowTest, PickingATabShowsItsPageAndHidesTheOthers) {
     ClickTab(2);
     EXPECT_EQ(ShownPage(), 2);

@@ -10,7 +10,8 @@
 namespace zomera::controls {
 
 ImageButton::ImageButton(QWidget* parent) : QAbstractButton(parent) {
-    faceColours_.fill(palette().color(QPalette::Button));
+    // No face colour by default: the parent's background shows through, whatever the style paints there (a tab
+    // pane is lighter than the button colour in some styles).
     // Hover is tracked without a held button, so moves must arrive without one.
     setMouseTracking(true);
 }
@@ -68,7 +69,8 @@ void ImageButton::PaintFace(QPainter& painter, const QRect& rect) {
         state = FaceState::Hovered;
     else if (hasFocus())
         state = FaceState::Focused;
-    painter.fillRect(rect, faceColours_[static_cast<std::size_t>(state)]);
+    const QColor& colour = faceColours_[static_cast<std::size_t>(state)];
+    if (colour.isValid()) painter.fillRect(rect, colour);
 }
 
 void ImageButton::PaintFrame(QPainter& painter, const QRect& rect) {

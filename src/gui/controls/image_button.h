@@ -10,7 +10,8 @@
 namespace zomera::controls {
 
 // Shows its hover image while the pointer is over it or it is pressed, its idle image otherwise (the hover image
-// when there is no idle image). Pixels of exactly an image's transparent colour show the button's face.
+// when there is no idle image). Pixels of exactly an image's transparent colour show the button's face, which is
+// what lies behind the button unless a face colour is set for the state.
 class ImageButton : public QAbstractButton {
     Q_OBJECT
   public:
@@ -53,7 +54,7 @@ class ImageButton : public QAbstractButton {
     bool flat_ = true;
     bool borderDrawn_ = true;
     bool pointerOver_ = false;
-    std::array<QColor, 3> faceColours_;  // by FaceState
+    std::array<QColor, 3> faceColours_;  // by FaceState; an invalid colour: the face is what lies behind
     QImage hover_;                       // masked once per SetImages
     QImage idle_;
 };

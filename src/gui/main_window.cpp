@@ -77,6 +77,7 @@ MainWindow::MainWindow(std::unique_ptr<device::HidTransport> transport, QWidget*
 
     progress_->setObjectName(QStringLiteral("progressBar"));
     progress_->SetRange(0, 100);
+    progress_->SetBordered(true);
     progress_->setGeometry(kProgressRect);
     exitButton_->setObjectName(QStringLiteral("exitButton"));
     exitButton_->setGeometry(kExitRect);

@@ -75,6 +75,15 @@ TEST_F(MainWindowTest, LogoSitsOnTheTabPaneColour) {
     EXPECT_EQ(picture.pixelColor(logo), pane);
 }
 
+TEST_F(MainWindowTest, ProgressBarHasItsBorder) {
+    const QImage picture = window_.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect bar = window_.ProgressBar().geometry();
+    const QColor line = window_.palette().color(QPalette::WindowText);
+    EXPECT_EQ(picture.pixelColor(bar.topLeft()), line);
+    EXPECT_EQ(picture.pixelColor(bar.bottomRight()), line);
+    EXPECT_NE(picture.pixelColor(bar.topLeft() + QPoint(1, 1)), line);
+}
+
 TEST_F(MainWindowTest, PickingATabShowsItsPageAndHidesTheOthers) {
     ClickTab(2);
     EXPECT_EQ(ShownPage(), 2);

@@ -31,7 +31,8 @@ namespace {
 constexpr int kStartLimitMs = 20000;
 constexpr int kExitLimitMs = 10000;
 constexpr int kImportLimitMs = 60000;
-// A pixel of the progress bar's empty picture in the fresh window (client 18, 290): bitmap 156 at (5, 20).
+// A pixel of the progress bar's empty picture in the fresh window (client 18, 290): inside the bar's one-pixel
+// border, bitmap 156 at (4, 19).
 constexpr QPoint kProgressPixel{18, 290};
 // The play data page's import button in the window: tab strip (13, 13), page (4, 25) in it, button (18, 43),
 // 140 × 134.

@@ -81,6 +81,20 @@ QString TextProgressBar::Text() const {
     return text_;
 }
 
+void TextProgressBar::SetBordered(bool bordered) {
+    bordered_ = bordered;
+    {
+        const std::lock_guard lock(mutex_);
+        clientWidth_ = ClientRect().width();
+        lastFillWidth_ = -1;
+    }
+    update();
+}
+
+QRect TextProgressBar::ClientRect() const {
+    return bordered_ ? rect().adjusted(1, 1, -1, -1) : rect();
+}
+
 void TextProgressBar::RepaintOnOwnThread(bool now) {
     if (QThread::currentThread() != thread()) {
         // Queued to this widget: a call still queued when the widget goes is dropped with it.
@@ -94,7 +108,7 @@ void TextProgressBar::RepaintOnOwnThread(bool now) {
 void TextProgressBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const std::lock_guard lock(mutex_);
-    clientWidth_ = width();
+    clientWidth_ = ClientRect().width();
     lastFillWidth_ = -1;
 }
 
@@ -109,9 +123,9 @@ void TextProgressBar::paintEvent(QPaintEvent*) {
         text = text_;
     }
     if (minimum >= maximum) return;
-    const QRect client = rect();
-    if (buffer_.size() != client.size()) buffer_ = QImage(client.size(), QImage::Format_RGB32);
+    if (buffer_.size() != size()) buffer_ = QImage(size(), QImage::Format_RGB32);
     buffer_.fill(palette().color(QPalette::Window));
+    const QRect client = ClientRect();
 
     const double fraction = Fraction(value, minimum, maximum);
     const int fillEdge =
@@ -120,6 +134,10 @@ void TextProgressBar::paintEvent(QPaintEvent*) {
     const QRect emptyPart(QPoint(fillEdge, client.top()), client.bottomRight());
     {
         QPainter painter(&buffer_);
+        if (bordered_) {
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
         painter.drawImage(filledPart.topLeft(), filled_, QRect(QPoint(0, 0), filledPart.size()));
         painter.drawImage(emptyPart.topLeft(), empty_, QRect(QPoint(fillEdge - client.left(), 0), emptyPart.size()));
         const QString caption = ProgressCaption(value, minimum, maximum, text);

@@ -1,6 +1,7 @@
 // Play data page: the shared button layout, the never-shown "Test bin" button; forwards the timer and the clicks.
 #include "gui/play_data_page.h"
 
+#include "gui/page_font.h"
 #include "gui/widget_thread.h"
 
 namespace zomera::gui {
@@ -21,6 +22,7 @@ PlayDataPage::PlayDataPage(pages::PageContext context, QWidget* parent)
     setObjectName(QStringLiteral("playDataPage"));
     testBin_->setObjectName(QStringLiteral("testBinButton"));
     testBin_->setGeometry(kTestBinRect);
+    testBin_->setFont(TemplateFont());
     testBin_->setAutoDefault(false);
     testBin_->hide();  // a developer's button: never shown
     presenter_.SetUp();

@@ -19,8 +19,11 @@ namespace zomera::gui {
 
 namespace {
 
-const QString kExitText = QStringLiteral("終了");
-const char* const kTabTexts[] = {"プレーデータ", "コースデータ", "ファームウェアアップデート", "情報"};
+const char* const kExitText = QT_TRANSLATE_NOOP("zomera::gui::MainWindow", "終了");
+const char* const kTabTexts[] = {QT_TRANSLATE_NOOP("zomera::gui::MainWindow", "プレーデータ"),
+                                 QT_TRANSLATE_NOOP("zomera::gui::MainWindow", "コースデータ"),
+                                 QT_TRANSLATE_NOOP("zomera::gui::MainWindow", "ファームウェアアップデート"),
+                                 QT_TRANSLATE_NOOP("zomera::gui::MainWindow", "情報")};
 
 // The window as designed is 415 × 159 dialog units in "MS Shell Dlg" 10 point, whose dialog base units on a
 // 96-dpi screen are 7 × 16 pixels; the controls below are placed in pixels inside that client area.
@@ -65,7 +68,7 @@ MainWindow::MainWindow(std::unique_ptr<device::HidTransport> transport, QWidget*
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       tabStrip_(new TabStrip(this)),
       progress_(new controls::TextProgressBar(this)),
-      exitButton_(new QPushButton(kExitText, this)) {
+      exitButton_(new QPushButton(tr(kExitText), this)) {
     setWindowTitle(QString::fromUtf8(kCaption));
     setWindowIcon(controls::LoadApplicationIcon());
     setFixedSize(kClientSize);
@@ -73,7 +76,7 @@ MainWindow::MainWindow(std::unique_ptr<device::HidTransport> transport, QWidget*
     const QFont pageFont = PageFont();
     tabStrip_->setObjectName(QStringLiteral("tabStrip"));
     tabStrip_->Bar().setFont(pageFont);
-    for (const char* text : kTabTexts) tabStrip_->Bar().addTab(QString::fromUtf8(text));
+    for (const char* text : kTabTexts) tabStrip_->Bar().addTab(tr(text));
 
     progress_->setObjectName(QStringLiteral("progressBar"));
     progress_->SetRange(0, 100);

@@ -8,7 +8,8 @@ namespace zomera::gui {
 
 namespace {
 
-const QString kDescription = QStringLiteral("\n ZOMERAに保存したプレーデータをPCに取り込みます。");
+const char* const kDescription =
+    QT_TRANSLATE_NOOP("zomera::gui::PlayDataPage", "\n ZOMERAに保存したプレーデータをPCに取り込みます。");
 const QString kTestBinText = QStringLiteral("Test bin");
 // Control 1019 at 17, 7, 81 × 14 dialog units of the page's 8-point dialog font (6 × 13 pixels per 4 × 8 units).
 constexpr QRect kTestBinRect{26, 11, 122, 23};
@@ -16,7 +17,7 @@ constexpr QRect kTestBinRect{26, 11, 122, 23};
 }  // namespace
 
 PlayDataPage::PlayDataPage(pages::PageContext context, QWidget* parent)
-    : ImageButtonViewPage(parent, kDescription, kTimerId),
+    : ImageButtonViewPage(parent, tr(kDescription), kTimerId),
       testBin_(new QPushButton(kTestBinText, this)),
       presenter_(context, *this) {
     setObjectName(QStringLiteral("playDataPage"));

@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QThread>
 
+#include "gui/translations.h"
+
 namespace zomera::gui {
 
 using pages::FileFilter;
@@ -127,7 +129,7 @@ void QtPageHost::SetProgress(int position) {
 }
 
 void QtPageHost::SetProgressText(const std::string& text) {
-    progress_.SetText(FromUtf8(text));
+    progress_.SetText(text.empty() ? QString() : PageText(text));
 }
 
 void QtPageHost::EnterBusy() {
@@ -144,7 +146,8 @@ void QtPageHost::LeaveBusy() {
 MessageAnswer QtPageHost::ShowMessage(const std::string& text, const std::string& caption, MessageStyle style) {
     std::function<MessageAnswer()> show = [this, text, caption, style] {
         const bool question = style == MessageStyle::Question;
-        QMessageBox box(IconOf(style), FromUtf8(caption), FromUtf8(text),
+        // The caption stays as the page gives it in every language; the text is translated.
+        QMessageBox box(IconOf(style), FromUtf8(caption), PageText(text),
                         question ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, &window_);
         box.setDefaultButton(QMessageBox::Ok);
         return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
@@ -157,7 +160,7 @@ std::optional<std::string> QtPageHost::RunFileDialog(const std::string& title, c
     std::function<std::optional<std::string>()> run =
         [this, title, filters,
          proposed = proposedName ? std::optional(*proposedName) : std::nullopt]() -> std::optional<std::string> {
-        FileDialog dialog(&window_, FromUtf8(title));
+        FileDialog dialog(&window_, title.empty() ? QString() : PageText(title));
         // Qt's own dialog, so the rules above hold whatever the desktop's dialogs would do.
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -193,7 +196,7 @@ std::optional<std::string> QtPageHost::SaveFile(const std::string& title, const 
 std::optional<std::string> QtPageHost::ChooseFolder(const std::string& title) {
     std::function<std::optional<std::string>()> choose = [title]() -> std::optional<std::string> {
         const QString folder =
-            QFileDialog::getExistingDirectory(nullptr, FromUtf8(title), QString(), QFileDialog::ShowDirsOnly);
+            QFileDialog::getExistingDirectory(nullptr, PageText(title), QString(), QFileDialog::ShowDirsOnly);
         if (folder.isEmpty()) return std::nullopt;
         return folder.toStdString();
     };

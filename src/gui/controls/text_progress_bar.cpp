@@ -123,7 +123,16 @@ void TextProgressBar::paintEvent(QPaintEvent*) {
         text = text_;
     }
     if (minimum >= maximum) return;
-    if (buffer_.size() != size()) buffer_ = QImage(size(), QImage::Format_RGB32);
+    // The pictures and the off-screen picture follow the screen's device pixel ratio, so the bar stays sharp.
+    const qreal scale = devicePixelRatioF();
+    if (filled_.devicePixelRatio() != scale) {
+        filled_ = LoadBitmapResource(kBitmapProgressFilled, scale);
+        empty_ = LoadBitmapResource(kBitmapProgressEmpty, scale);
+    }
+    if (buffer_.deviceIndependentSize() != QSizeF(size()) || buffer_.devicePixelRatio() != scale) {
+        buffer_ = QImage((QSizeF(size()) * scale).toSize(), QImage::Format_RGB32);
+        buffer_.setDevicePixelRatio(scale);
+    }
     buffer_.fill(palette().color(QPalette::Window));
     const QRect client = ClientRect();
 
@@ -138,8 +147,13 @@ void TextProgressBar::paintEvent(QPaintEvent*) {
             painter.setPen(palette().color(QPalette::WindowText));
             painter.drawRect(rect().adjusted(0, 0, -1, -1));
         }
-        painter.drawImage(filledPart.topLeft(), filled_, QRect(QPoint(0, 0), filledPart.size()));
-        painter.drawImage(emptyPart.topLeft(), empty_, QRect(QPoint(fillEdge - client.left(), 0), emptyPart.size()));
+        // Source rectangles count the pictures' own pixels.
+        const auto source = [scale](const QRect& logical) {
+            return QRectF(QPointF(logical.topLeft()) * scale, QSizeF(logical.size()) * scale);
+        };
+        painter.drawImage(QPointF(filledPart.topLeft()), filled_, source(QRect(QPoint(0, 0), filledPart.size())));
+        painter.drawImage(QPointF(emptyPart.topLeft()), empty_,
+                          source(QRect(QPoint(fillEdge - client.left(), 0), emptyPart.size())));
         const QString caption = ProgressCaption(value, minimum, maximum, text);
         if (!caption.isEmpty()) {
             painter.setFont(font());

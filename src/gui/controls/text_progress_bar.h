@@ -52,8 +52,8 @@ class TextProgressBar : public QWidget {
     bool bordered_ = false;
     const QColor textOverEmpty_;
     const QColor textOverFilled_;
-    const QImage filled_;
-    const QImage empty_;
+    QImage filled_;  // drawn at the device pixel ratio of the last paint
+    QImage empty_;
     QImage buffer_;  // the off-screen picture a paint is composed in, copied to the window in one step
 };
 

@@ -81,6 +81,7 @@ TEST_F(MainWindowTest, ProgressBarHasItsBorder) {
     const QColor line = window_.palette().color(QPalette::WindowText);
     EXPECT_EQ(picture.pixelColor(bar.topLeft()), line);
     EXPECT_EQ(picture.pixelColor(bar.bottomRight()), line);
+    EXPECT_EQ(picture.pixelColor(bar.right(), bar.center().y()), line);  // nothing of the pictures spills over it
     EXPECT_NE(picture.pixelColor(bar.topLeft() + QPoint(1, 1)), line);
 }
 

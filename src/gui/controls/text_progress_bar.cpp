@@ -143,17 +143,21 @@ void TextProgressBar::paintEvent(QPaintEvent*) {
     const QRect emptyPart(QPoint(fillEdge, client.top()), client.bottomRight());
     {
         QPainter painter(&buffer_);
-        if (bordered_) {
-            painter.setPen(palette().color(QPalette::WindowText));
-            painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        }
         // Source rectangles count the pictures' own pixels.
         const auto source = [scale](const QRect& logical) {
             return QRectF(QPointF(logical.topLeft()) * scale, QSizeF(logical.size()) * scale);
         };
-        painter.drawImage(QPointF(filledPart.topLeft()), filled_, source(QRect(QPoint(0, 0), filledPart.size())));
-        painter.drawImage(QPointF(emptyPart.topLeft()), empty_,
-                          source(QRect(QPoint(fillEdge - client.left(), 0), emptyPart.size())));
+        // An empty part is skipped: a source rectangle without width would stand for the whole picture.
+        if (!filledPart.isEmpty())
+            painter.drawImage(QPointF(filledPart.topLeft()), filled_, source(QRect(QPoint(0, 0), filledPart.size())));
+        if (!emptyPart.isEmpty())
+            painter.drawImage(QPointF(emptyPart.topLeft()), empty_,
+                              source(QRect(QPoint(fillEdge - client.left(), 0), emptyPart.size())));
+        if (bordered_) {
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
         const QString caption = ProgressCaption(value, minimum, maximum, text);
         if (!caption.isEmpty()) {
             painter.setFont(font());

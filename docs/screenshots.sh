@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Pictures of the window's four tabs with the demo watch connected, for the README: docs/page-*.png.
+# Pictures of the window's four tabs with the demo watch connected, for the README: docs/page-*.png, in Japanese
+# and in English, at the screen's own scale and at 2× (QT_SCALE_FACTOR=2).
 # Run from the repository after a build in build/ (cmake -S . -B build -G Ninja && cmake --build build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -7,11 +8,24 @@ build=${ZOMERA_BUILD_DIR:-build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 700 "$work"
-XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
-  "$build/tests/gui/window_probe" --window-title "Korrin ZOMERA For TD-Lumoband BLE" --tab-screenshots "$work" \
-  -- "$build/src/gui/zomera" --demo
 names=(play-data course-data firmware information)
-for tab in 0 1 2 3; do
-  cp "$work/tab-$tab.png" "docs/page-${names[$tab]}.png"
-done
-echo "docs/page-{play-data,course-data,firmware,information}.png written"
+
+# shoot SUFFIX SCALE LOCALE [TAB-CENTRES]: the four tabs as docs/page-NAME${SUFFIX}.png; the tab items' centres
+# across the window at 1x for a language whose tab texts differ from the Japanese ones.
+shoot() {
+  local suffix=$1 scale=$2 locale=$3 centres=${4:-}
+  rm -f "$work"/tab-*.png
+  XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" \
+    "$build/tests/gui/window_probe" --window-title "Korrin ZOMERA For TD-Lumoband BLE" --tab-screenshots "$work" \
+    --scale "$scale" ${centres:+--tab-centres "$centres"} -- env LC_ALL= LC_MESSAGES= LANG="$locale" QT_SCALE_FACTOR="$scale" "$build/src/gui/zomera" --demo
+  for tab in 0 1 2 3; do
+    cp "$work/tab-$tab.png" "docs/page-${names[$tab]}${suffix}.png"
+  done
+}
+
+shoot "" 1 C.UTF-8
+english_tabs=60,162,290,416
+shoot "-en" 1 en_US.UTF-8 "$english_tabs"
+shoot "@2x" 2 C.UTF-8
+shoot "-en@2x" 2 en_US.UTF-8 "$english_tabs"
+echo "docs/page-{play-data,course-data,firmware,information}{,-en,@2x,-en@2x}.png written"

@@ -4,13 +4,14 @@
 namespace zomera::gui {
 
 namespace {
-const QString kDescription = QStringLiteral(
-    "\n ZOMERAのゴルフ場データをアップデートします。\n アップデートには約10分かかります。\n "
-    "書き込み中はUSBケーブルを抜かないでください。\n データが破損する恐れがあります。");
+const char* const kDescription =
+    QT_TRANSLATE_NOOP("zomera::gui::CourseDataPage",
+                      "\n ZOMERAのゴルフ場データをアップデートします。\n アップデートには約10分かかります。\n "
+                      "書き込み中はUSBケーブルを抜かないでください。\n データが破損する恐れがあります。");
 }  // namespace
 
 CourseDataPage::CourseDataPage(pages::PageContext context, QWidget* parent)
-    : ImageButtonViewPage(parent, kDescription, kTimerId), presenter_(context, *this) {
+    : ImageButtonViewPage(parent, tr(kDescription), kTimerId), presenter_(context, *this) {
     setObjectName(QStringLiteral("courseDataPage"));
     presenter_.SetUp();
     connect(&Button(), &QAbstractButton::clicked, this, [this] { presenter_.OnClick(); });

@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 #include "gui/controls/bitmap_resources.h"
+#include "gui/page_font.h"
 #include "gui/widget_thread.h"
 
 namespace zomera::gui {
@@ -53,6 +54,7 @@ LogPage::LogPage(LogKind kind, pages::PageContext context, QWidget* parent)
     const bool gps = kind == LogKind::Gps;
     setObjectName(gps ? QStringLiteral("gpsLogPage") : QStringLiteral("gsensorLogPage"));
     const LogLayout& layout = gps ? kGpsLayout : kGSensorLayout;
+    setFont(TemplateFont());
     for (std::size_t index = 0; index < buttons_.size(); ++index) {
         const LabelledButton& place = layout.buttons[index];
         auto* label = new QLabel(QString::fromLatin1(place.text), this);

@@ -13,13 +13,17 @@
 #include "gui/page_font.h"
 #include "gui/play_data_page.h"
 #include "gui/swing_parameter_page.h"
+#include "gui/window_manager_hints.h"
 
 namespace zomera::gui {
 
 namespace {
 
-const QString kExitText = QStringLiteral("終了");
-const char* const kTabTexts[] = {"プレーデータ", "コースデータ", "ファームウェアアップデート", "情報"};
+const char* const kExitText = QT_TRANSLATE_NOOP("zomera::gui::MainWindow", "終了");
+const char* const kTabTexts[] = {QT_TRANSLATE_NOOP("zomera::gui::MainWindow", "プレーデータ"),
+                                 QT_TRANSLATE_NOOP("zomera::gui::MainWindow", "コースデータ"),
+                                 QT_TRANSLATE_NOOP("zomera::gui::MainWindow", "ファームウェアアップデート"),
+                                 QT_TRANSLATE_NOOP("zomera::gui::MainWindow", "情報")};
 
 // The window as designed is 415 × 159 dialog units in "MS Shell Dlg" 10 point, whose dialog base units on a
 // 96-dpi screen are 7 × 16 pixels; the controls below are placed in pixels inside that client area.
@@ -60,10 +64,11 @@ HostedPages MakePlaceholderPages(QWidget& tabStrip) {
 }  // namespace
 
 MainWindow::MainWindow(std::unique_ptr<device::HidTransport> transport, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    // A normal top-level window, not a dialog, so that task bars list it.
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       tabStrip_(new TabStrip(this)),
       progress_(new controls::TextProgressBar(this)),
-      exitButton_(new QPushButton(kExitText, this)) {
+      exitButton_(new QPushButton(tr(kExitText), this)) {
     setWindowTitle(QString::fromUtf8(kCaption));
     setWindowIcon(controls::LoadApplicationIcon());
     setFixedSize(kClientSize);
@@ -71,10 +76,11 @@ MainWindow::MainWindow(std::unique_ptr<device::HidTransport> transport, QWidget*
     const QFont pageFont = PageFont();
     tabStrip_->setObjectName(QStringLiteral("tabStrip"));
     tabStrip_->Bar().setFont(pageFont);
-    for (const char* text : kTabTexts) tabStrip_->Bar().addTab(QString::fromUtf8(text));
+    for (const char* text : kTabTexts) tabStrip_->Bar().addTab(tr(text));
 
     progress_->setObjectName(QStringLiteral("progressBar"));
     progress_->SetRange(0, 100);
+    progress_->SetBordered(true);
     progress_->setGeometry(kProgressRect);
     exitButton_->setObjectName(QStringLiteral("exitButton"));
     exitButton_->setGeometry(kExitRect);
@@ -129,8 +135,13 @@ void MainWindow::ShowPage(int index) {
 
 void MainWindow::ShowBusy(bool busy) {
     exitButton_->setEnabled(!busy);
-    // Window managers that honour the hint take the close button away; closeEvent refuses either way.
-    if (QWindow* handle = windowHandle()) handle->setFlag(Qt::WindowCloseButtonHint, !busy);
+    // Window managers that honour the hints take the close button away; closeEvent refuses either way. Without the
+    // close hint Qt would offer every function, so while busy the window allows moving only; leaving, the flag
+    // change makes Qt write its usual hints again.
+    if (QWindow* handle = windowHandle()) {
+        handle->setFlag(Qt::WindowCloseButtonHint, !busy);
+        if (busy) AllowMoveOnly(*handle);
+    }
 }
 
 void MainWindow::reject() {

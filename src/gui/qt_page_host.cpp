@@ -4,9 +4,13 @@
 #include <ctime>
 #include <memory>
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QThread>
+
+#include "gui/translations.h"
 
 namespace zomera::gui {
 
@@ -56,6 +60,22 @@ int ChosenFilter(const std::vector<FileFilter>& filters, const QString& selected
         if (selected == names[index] || selected == FromUtf8(filters[index].label)) return index;
     return -1;
 }
+
+// A file dialog that takes any name in a folder that exists: an open dialog's typed name that names no file
+// reaches the page, which reports the file it cannot open; a name in a folder that does not exist keeps the dialog
+// open.
+class FileDialog : public QFileDialog {
+  public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (chosen.isEmpty()) return;
+        const QFileInfo file(chosen.front());
+        if (!file.exists() && !file.absoluteDir().exists()) return;
+        QFileDialog::accept();
+    }
+};
 
 }  // namespace
 
@@ -109,7 +129,7 @@ void QtPageHost::SetProgress(int position) {
 }
 
 void QtPageHost::SetProgressText(const std::string& text) {
-    progress_.SetText(FromUtf8(text));
+    progress_.SetText(text.empty() ? QString() : PageText(text));
 }
 
 void QtPageHost::EnterBusy() {
@@ -126,7 +146,8 @@ void QtPageHost::LeaveBusy() {
 MessageAnswer QtPageHost::ShowMessage(const std::string& text, const std::string& caption, MessageStyle style) {
     std::function<MessageAnswer()> show = [this, text, caption, style] {
         const bool question = style == MessageStyle::Question;
-        QMessageBox box(IconOf(style), FromUtf8(caption), FromUtf8(text),
+        // The caption stays as the page gives it in every language; the text is translated.
+        QMessageBox box(IconOf(style), FromUtf8(caption), PageText(text),
                         question ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, &window_);
         box.setDefaultButton(QMessageBox::Ok);
         return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
@@ -139,18 +160,22 @@ std::optional<std::string> QtPageHost::RunFileDialog(const std::string& title, c
     std::function<std::optional<std::string>()> run =
         [this, title, filters,
          proposed = proposedName ? std::optional(*proposedName) : std::nullopt]() -> std::optional<std::string> {
-        QFileDialog dialog(&window_, FromUtf8(title));
+        FileDialog dialog(&window_, title.empty() ? QString() : PageText(title));
+        // Qt's own dialog, so the rules above hold whatever the desktop's dialogs would do.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setOption(QFileDialog::HideNameFilterDetails);
         const QStringList names = NameFilters(filters);
         dialog.setNameFilters(names);
         if (!names.isEmpty()) dialog.selectNameFilter(names.front());
         if (proposed) {
+            // The save dialog replaces an existing file without asking.
             dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
             dialog.setFileMode(QFileDialog::AnyFile);
             dialog.selectFile(FromUtf8(*proposed));
         } else {
             dialog.setAcceptMode(QFileDialog::AcceptOpen);
-            dialog.setFileMode(QFileDialog::ExistingFile);
+            dialog.setFileMode(QFileDialog::AnyFile);
         }
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
         if (proposed) chosenSaveFilter_.store(std::max<int>(0, ChosenFilter(filters, dialog.selectedNameFilter())));
@@ -171,7 +196,7 @@ std::optional<std::string> QtPageHost::SaveFile(const std::string& title, const 
 std::optional<std::string> QtPageHost::ChooseFolder(const std::string& title) {
     std::function<std::optional<std::string>()> choose = [title]() -> std::optional<std::string> {
         const QString folder =
-            QFileDialog::getExistingDirectory(nullptr, FromUtf8(title), QString(), QFileDialog::ShowDirsOnly);
+            QFileDialog::getExistingDirectory(nullptr, PageText(title), QString(), QFileDialog::ShowDirsOnly);
         if (folder.isEmpty()) return std::nullopt;
         return folder.toStdString();
     };

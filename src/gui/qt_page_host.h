@@ -25,7 +25,8 @@ class QtPageHost : public pages::PageHost {
     QtPageHost(QWidget& window, controls::TextProgressBar& progress, std::function<void(bool busy)> showBusy);
     ~QtPageHost() override;
 
-    // Window thread: answers callers still waiting for a dialog (Cancel, nothing chosen) and joins the worker.
+    // Window thread: from now on IsClosing is true; answers callers still waiting for a dialog (Cancel, nothing
+    // chosen) and joins the worker.
     void Shutdown();
 
     void SetProgress(int position) override;
@@ -33,6 +34,7 @@ class QtPageHost : public pages::PageHost {
     void EnterBusy() override;
     void LeaveBusy() override;
     bool IsBusy() const override { return g_busy.load() != 0; }
+    bool IsClosing() const override { return closing_.load(); }
     pages::MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
                                      pages::MessageStyle style) override;
     std::optional<std::string> OpenFile(const std::string& title,
@@ -61,7 +63,7 @@ class QtPageHost : public pages::PageHost {
 
     std::mutex mutex_;
     std::condition_variable answered_;
-    bool closing_ = false;  // guarded by mutex_
+    std::atomic<bool> closing_{false};  // written under mutex_, so a waiting caller sees it
     std::atomic<int> chosenSaveFilter_{0};
     std::jthread worker_;  // started and joined on the window thread
 };

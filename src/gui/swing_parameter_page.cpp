@@ -1,6 +1,7 @@
 // Swing parameter page: two plain buttons and the parameter text; both clicks run to their end on the window thread.
 #include "gui/swing_parameter_page.h"
 
+#include "gui/page_font.h"
 #include "gui/widget_thread.h"
 
 namespace zomera::gui {
@@ -19,6 +20,7 @@ SwingParameterPage::SwingParameterPage(pages::PageContext context, QWidget* pare
       text_(new QLabel(this)),
       presenter_(context, *this) {
     setObjectName(QStringLiteral("swingParameterPage"));
+    setFont(TemplateFont());
     getParam_->setObjectName(QStringLiteral("getParamButton"));
     getParam_->setGeometry(kGetParamRect);
     setParam_->setObjectName(QStringLiteral("setParamButton"));

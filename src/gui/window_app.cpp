@@ -9,6 +9,7 @@
 #include "gui/controls/font_substitutes.h"
 #include "gui/main_window.h"
 #include "gui/single_instance.h"
+#include "gui/translations.h"
 #include "gui/window_options.h"
 
 namespace zomera::gui {
@@ -41,6 +42,7 @@ int RunWindowApp(int argc, char** argv) {
     QFont dialogFont(QStringLiteral("MS Shell Dlg"));
     dialogFont.setPixelSize(kDialogFontPixels);
     QApplication::setFont(dialogFont);
+    const Translations translations(LanguageOf(MessagesLocale()));
 
     MainWindow window(std::move(noticing));
     window.exec();

@@ -8,7 +8,6 @@
 namespace zomera::pages {
 namespace {
 
-constexpr const char* kVersionPrefix = "ファームウェアバージョン ";
 constexpr const char* kOpenFailedText = "Failed to Open firmware file";
 constexpr const char* kLengthFailedText = "Failed to Get the length of firmware file";
 constexpr const char* kReadFailedText = "Failed to read firmware file!";

@@ -9,6 +9,9 @@
 
 namespace zomera::pages {
 
+// The version line is this prefix and the version number.
+inline constexpr const char* kVersionPrefix = "ファームウェアバージョン ";
+
 // What the firmware page shows besides its button.
 class FirmwarePageView : public ImageButtonView {
   public:

@@ -45,6 +45,8 @@ class PageHost {
     virtual void LeaveBusy() = 0;
     // Whether a page operation holds the busy state now.
     virtual bool IsBusy() const = 0;
+    // Whether the window is closing: a worker that has not yet sent anything sends nothing then.
+    virtual bool IsClosing() const { return false; }
 
     virtual MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageStyle style) = 0;
 

@@ -39,6 +39,12 @@ void UploadPagePresenter::RunUpload(const std::string& path) {
         return;
     }
     PageHost& host = context_.host;
+    // The preparation runs outside the busy state, so the window may have been closed meanwhile.
+    if (host.IsClosing()) {
+        lastRun_.Fail("the window closed before the upload");
+        EndStep();
+        return;
+    }
     host.EnterBusy();
     if (const auto data = LoadInput()) {
         // The page's copy of the flag decides whether the watch is still there before each block.

@@ -51,6 +51,25 @@ TEST(BitmapResources, TileCornersAreExactlyCyanAndTheirCentresAreNot) {
     }
 }
 
+TEST(BitmapResources, PicturesAreDrawnAtTheDevicePixelRatio) {
+    const QColor cyan(0, 255, 255);
+    for (const auto& row : kSizeRows) {
+        SCOPED_TRACE(row.name);
+        const QImage sharp = LoadBitmapResource(row.id, 2);
+        EXPECT_EQ(sharp.size(), row.size * 2);
+        EXPECT_EQ(sharp.devicePixelRatio(), 2);
+        EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(row.size));
+        if (row.size != QSize(140, 134)) continue;
+        EXPECT_EQ(sharp.pixelColor(0, 0), cyan);
+        EXPECT_EQ(sharp.pixelColor(279, 267), cyan);
+        // Drawn anew, not the 1× picture enlarged: the drawing's edges fall between the enlarged pixels.
+        QImage enlarged =
+            LoadBitmapResource(row.id).scaled(row.size * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        enlarged.setDevicePixelRatio(2);
+        EXPECT_NE(sharp.convertToFormat(QImage::Format_RGB32), enlarged.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
 TEST(BitmapResources, ApplicationIconHasPictures) {
     EXPECT_FALSE(LoadApplicationIcon().pixmap(32, 32).isNull());
 }

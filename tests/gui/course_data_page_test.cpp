@@ -57,5 +57,20 @@ TEST_F(CourseDataPageTest, ChosenCourseFileIsConvertedAndWritten) {
     EXPECT_EQ(busyEntered_.load(), 1);
 }
 
+TEST_F(CourseDataPageTest, NothingIsSentOnceTheWindowIsClosing) {
+    connected_ = 1;
+    auto* page = new CourseDataPage(Context(), &window_);
+    test::TempDir folder;
+    test::WriteFileBytes(folder / "course.dat", course::DemoCourseFile());
+    EXPECT_FALSE(host_.IsClosing());
+    // The window closes while the worker still converts: the worker's check after converting sees the flag.
+    host_.Shutdown();
+    EXPECT_TRUE(host_.IsClosing());
+    page->Presenter().RunUpload((folder / "course.dat").string());
+    EXPECT_FALSE(sim_.transport.Received("course.bin").has_value());
+    EXPECT_EQ(busyEntered_.load(), 0);
+    EXPECT_FALSE(page->Presenter().Outcome().finished);
+}
+
 }  // namespace
 }  // namespace zomera::gui

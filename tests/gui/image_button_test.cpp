@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "gui/controls/bitmap_resources.h"
 #include "gui_support.h"
 
 namespace zomera::controls {
@@ -71,6 +72,53 @@ TEST_F(ImageButtonTest, OnlyExactlyTheTransparentColourShowsTheFace) {
         SCOPED_TRACE(kMaskRows[row].name);
         EXPECT_EQ(picture.pixelColor(5, 5 + row), kMaskRows[row].showsFace ? kFaceColour : kMaskRows[row].pixel);
     }
+}
+
+TEST(ImageButtonFace, WithoutAFaceColourShowsWhatLiesBehind) {
+    // A background unlike the palette's button colour, as a style's tab pane is.
+    const QColor behind(251, 251, 251);
+    QWidget parent;
+    QPalette palette = parent.palette();
+    palette.setColor(QPalette::Window, behind);
+    palette.setColor(QPalette::Button, QColor(239, 239, 239));
+    parent.setPalette(palette);
+    parent.setAutoFillBackground(true);
+    parent.resize(60, 60);
+    auto* button = new ImageButton(&parent);
+    button->setGeometry(10, 10, 30, 30);
+    button->SetFlat(true);
+    button->SetBorderDrawn(false);
+    QImage image = Solid(kIdleColour);
+    image.setPixelColor(0, 0, QColor(0, 255, 255));
+    ASSERT_TRUE(button->SetImages(image, qRgb(0, 255, 255)));
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    const QImage picture = Picture(parent);
+    EXPECT_EQ(picture.pixelColor(10 + 5, 10 + 5), behind);  // the see-through corner of the centred image
+    EXPECT_EQ(picture.pixelColor(10 + 1, 10 + 1), behind);  // the face around the image
+    EXPECT_EQ(picture.pixelColor(10 + 6, 10 + 6), kIdleColour);
+}
+
+TEST(ImageButtonScale, ImagesByIdAreDrawnAtThePaintersDevicePixelRatio) {
+    QWidget parent;
+    auto* button = new ImageButton(&parent);
+    button->SetFlat(true);
+    button->SetBorderDrawn(false);
+    button->SetFaceColour(ImageButton::FaceState::Idle, QColor(0, 255, 255));  // the tile's own corner colour
+    ASSERT_TRUE(button->SetImagesById(kBitmapUploadIdle, kTileTransparent));
+    button->setGeometry(0, 0, 140, 134);
+    QImage picture(280, 268, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(2);
+    button->render(&picture);
+    const QImage tile = LoadBitmapResource(kBitmapUploadIdle, 2).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), tile.size());
+    int differing = 0;
+    for (int y = 0; y < tile.height(); ++y)
+        for (int x = 0; x < tile.width(); ++x)
+            if (picture.pixel(x, y) != tile.pixel(x, y) && differing++ == 0)
+                ADD_FAILURE() << "first difference at " << x << "," << y << ": " << std::hex << picture.pixel(x, y)
+                              << " drawn, " << tile.pixel(x, y) << " in the picture";
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(ImageButtonTest, WithoutAHoverImageOnlyTheFaceIsDrawn) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include <QLabel>
 #include <QMessageBox>
 
 #include "gui/page_fixture.h"
@@ -30,6 +31,21 @@ TEST_F(LogPageTest, StartsWithTwoImageButtonsAndSaveSelectedBlank) {
         EXPECT_EQ(page->ButtonImageId(pages::LogButton::ClearLog), 148);
         EXPECT_EQ(page->ButtonImageId(pages::LogButton::SaveSelected), 0);
         EXPECT_TRUE(page->Button(pages::LogButton::SaveSelected).isEnabled());
+        delete page;
+    }
+}
+
+TEST_F(LogPageTest, LabelsFitTheirPlacesInTheTemplateFont) {
+    for (const auto& row : kKinds) {
+        SCOPED_TRACE(row.name);
+        auto* page = new LogPage(row.kind, Context(), &window_);
+        const auto labels = page->findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 3);
+        for (const QLabel* label : labels) {
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_LE(label->font().pixelSize(), 11);  // the template font, not the window's 13 pixels
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+        }
         delete page;
     }
 }

@@ -65,6 +65,26 @@ TEST_F(MainWindowTest, StartsOnThePlayDataPageWithTheControlsInPlace) {
     EXPECT_EQ(window_.ExitButton().text(), QStringLiteral("終了"));
 }
 
+TEST_F(MainWindowTest, LogoSitsOnTheTabPaneColour) {
+    // The default style paints the tab pane lighter than the button colour; the logo's face and see-through
+    // corner show the pane.
+    ClickTab(3);
+    const QImage picture = window_.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint logo = Page(3)->findChild<QWidget*>(QStringLiteral("logo"))->mapTo(&window_, QPoint(0, 0));
+    const QColor pane = picture.pixelColor(logo - QPoint(3, 0));
+    EXPECT_EQ(picture.pixelColor(logo), pane);
+}
+
+TEST_F(MainWindowTest, ProgressBarHasItsBorder) {
+    const QImage picture = window_.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect bar = window_.ProgressBar().geometry();
+    const QColor line = window_.palette().color(QPalette::WindowText);
+    EXPECT_EQ(picture.pixelColor(bar.topLeft()), line);
+    EXPECT_EQ(picture.pixelColor(bar.bottomRight()), line);
+    EXPECT_EQ(picture.pixelColor(bar.right(), bar.center().y()), line);  // nothing of the pictures spills over it
+    EXPECT_NE(picture.pixelColor(bar.topLeft() + QPoint(1, 1)), line);
+}
+
 TEST_F(MainWindowTest, PickingATabShowsItsPageAndHidesTheOthers) {
     ClickTab(2);
     EXPECT_EQ(ShownPage(), 2);

@@ -18,6 +18,7 @@ TEST_F(PlayDataPageTest, ImportWritesTheCsvFileNamedInTheSaveDialog) {
     connected_ = 1;
     auto* page = new PlayDataPage(Context(), &window_);
     EXPECT_FALSE(page->TestBinButton().isVisibleTo(page));
+    EXPECT_LE(page->TestBinButton().font().pixelSize(), 11);  // the template font, not the window's 13 pixels
     test::TempDir folder;
     const auto path = folder / "round.csv";
     test::ButtonRecord record(*page);

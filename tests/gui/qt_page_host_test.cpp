@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -90,6 +91,62 @@ TEST_F(QtPageHostTest, SaveDialogOffersTheFiltersAndProposedName) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }));
     EXPECT_EQ(path, chosen.toStdString());
     EXPECT_EQ(host_->ChosenSaveFilter(), 1);
+}
+
+TEST_F(QtPageHostTest, SaveDialogReplacesAnExistingFileWithoutAsking) {
+    test::TempDir folder;
+    const QString existing = QString::fromStdString((folder / "round.csv").string());
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    std::optional<std::string> path;
+    std::atomic<bool> done{false};
+    test::WhenModal<QFileDialog>(window_, [&](QFileDialog* dialog) {
+        dialog->selectFile(existing);
+        // Asking first would open a question inside accept(); without the option the test cancels instead.
+        if (dialog->testOption(QFileDialog::DontConfirmOverwrite))
+            QMetaObject::invokeMethod(dialog, "accept");
+        else
+            dialog->reject();
+    });
+    host_->StartWorker([&] {
+        path = host_->SaveFile("保存", {{"CSV", {"*.csv"}}}, "play.csv");
+        done = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }));
+    EXPECT_EQ(path, existing.toStdString());
+}
+
+struct OpenNameRow {
+    const char* name;
+    const char* typed;  // under the temporary folder
+    bool accepted;
+};
+
+const OpenNameRow kOpenNameRows[] = {
+    {"a name that names no file, in an existing folder", "missing.bin", true},
+    {"a name in a folder that does not exist", "no-folder/missing.bin", false},
+};
+
+TEST_F(QtPageHostTest, OpenDialogTakesAnyNameInAnExistingFolder) {
+    for (const auto& row : kOpenNameRows) {
+        SCOPED_TRACE(row.name);
+        test::TempDir folder;
+        const QString typed = QString::fromStdString((folder / row.typed).string());
+        std::optional<std::string> path;
+        std::atomic<bool> done{false};
+        test::WhenModal<QFileDialog>(window_, [&](QFileDialog* dialog) {
+            dialog->selectFile(typed);
+            QMetaObject::invokeMethod(dialog, "accept");
+            if (dialog->isVisible()) dialog->reject();  // refused: the dialog stayed open
+        });
+        host_->StartWorker([&] {
+            path = host_->OpenFile("開く", {{"Firmware", {"*.bin"}}});
+            done = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }));
+        EXPECT_EQ(path, row.accepted ? std::optional(typed.toStdString()) : std::nullopt);
+    }
 }
 
 TEST_F(QtPageHostTest, ShutdownAnswersAWaitingWorkerAndDropsItsDialog) {

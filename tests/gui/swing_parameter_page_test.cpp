@@ -10,6 +10,16 @@ namespace {
 
 class SwingParameterPageTest : public test::PageFixture {};
 
+TEST_F(SwingParameterPageTest, ButtonTextsFitInTheTemplateFont) {
+    auto* page = new SwingParameterPage(Context(), &window_);
+    for (const QPushButton* button : {&page->GetParamButton(), &page->SetParamButton()}) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_LE(button->font().pixelSize(), 11);  // the template font, not the window's 13 pixels
+        // A push button keeps a few pixels of frame and margin on each side of its text.
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width());
+    }
+}
+
 TEST_F(SwingParameterPageTest, GetParamShowsTheBlockAsText) {
     auto* page = new SwingParameterPage(Context(), &window_);
     page->GetParamButton().click();

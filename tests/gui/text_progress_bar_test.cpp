@@ -60,6 +60,18 @@ TEST_F(TextProgressBarTest, EmptyBarAtZeroIsTheGreyPictureWithoutText) {
     EXPECT_EQ(Picture(bar_), empty_);
 }
 
+TEST_F(TextProgressBarTest, BorderFramesTheBarInTheTextColour) {
+    bar_.SetBordered(true);
+    bar_.SetValue(50);  // 508 inner columns × 0.5: inner columns 0 … 253 filled
+    const QImage picture = Picture(bar_);
+    const QColor line = bar_.palette().color(QPalette::WindowText);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(509, 0), QPoint(0, 24), QPoint(509, 24), QPoint(255, 0)})
+        EXPECT_EQ(picture.pixelColor(corner), line) << corner.x() << "," << corner.y();
+    EXPECT_EQ(picture.pixelColor(1, 1), filled_.pixelColor(0, 0));
+    EXPECT_EQ(picture.pixelColor(254, 2), filled_.pixelColor(253, 1));
+    EXPECT_EQ(picture.pixelColor(255, 2), empty_.pixelColor(254, 1));
+}
+
 TEST_F(TextProgressBarTest, FillEdgeSitsAtTheTruncatedWidth) {
     bar_.SetValue(29);  // 510 × 0.29 = 147.9: columns 0 … 146 filled
     const QImage picture = Picture(bar_);

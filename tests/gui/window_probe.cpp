@@ -31,7 +31,8 @@ namespace {
 constexpr int kStartLimitMs = 20000;
 constexpr int kExitLimitMs = 10000;
 constexpr int kImportLimitMs = 60000;
-// A pixel of the progress bar's empty picture in the fresh window (client 18, 290): bitmap 156 at (5, 20).
+// A pixel of the progress bar's empty picture in the fresh window (client 18, 290): inside the bar's one-pixel
+// border, bitmap 156 at (4, 19).
 constexpr QPoint kProgressPixel{18, 290};
 // The play data page's import button in the window: tab strip (13, 13), page (4, 25) in it, button (18, 43),
 // 140 × 134.
@@ -39,7 +40,8 @@ constexpr QRect kImportButton{35, 81, 140, 134};
 // The progress bar and its text colour over the filled part (the palette's base colour, white).
 constexpr QRect kProgressBar{13, 270, 510, 25};
 const QColor kTextOverFilled{255, 255, 255};
-// The centres of the four tab items in the window, as the project's gothic font lays out their texts.
+// The centres of the four tab items in the window, as the project's gothic font lays out their Japanese texts;
+// --tab-centres gives them for another language.
 constexpr QPoint kTabCentres[] = {{68, 25}, {173, 25}, {320, 25}, {440, 25}};
 constexpr int kTabCount = 4;
 constexpr int kFirmwareTab = 2;
@@ -80,6 +82,30 @@ std::optional<Window> FindWindow(Display* display, Window under, const QString& 
     }
     if (children) XFree(children);
     return found;
+}
+
+// Whether the window manager hints let the window be closed: a busy window says it may only be moved, and refuses a
+// close request until its operation has ended.
+bool CloseAllowed(Display* display, Window window) {
+    constexpr unsigned long kFunctionsValid = 1;
+    constexpr unsigned long kFunctionAll = 1;
+    constexpr unsigned long kFunctionClose = 0x20;
+    const Atom hintsAtom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    bool allowed = true;
+    if (XGetWindowProperty(display, window, hintsAtom, 0, 5, False, AnyPropertyType, &type, &format, &count, &remaining,
+                           &data) == Success &&
+        data) {
+        if (format == 32 && count >= 2) {
+            const auto* hints = reinterpret_cast<const unsigned long*>(data);  // Xlib hands 32-bit items as longs
+            allowed = !(hints[0] & kFunctionsValid) || (hints[1] & (kFunctionAll | kFunctionClose));
+        }
+        XFree(data);
+    }
+    return allowed;
 }
 
 void RequestClose(Display* display, Window window) {
@@ -252,11 +278,22 @@ int main(int argc, char** argv) {
     parser.addOption(
         {"import-to", "Import the play data into FILE through the save dialog and check the CSV file", "FILE"});
     parser.addOption({"idle", "Measure CPU and memory while the window idles", "SECONDS"});
+    parser.addOption({"tab-centres", "The tab items' centres across the window, X1,X2,X3,X4", "LIST"});
+    parser.addOption({"scale", "The program's scale factor (QT_SCALE_FACTOR): places and areas scale with it", "N"});
     parser.addPositionalArgument("command", "The program to start and its arguments");
     parser.process(application);
     const QStringList command = parser.positionalArguments();
     if (command.isEmpty() || !parser.isSet("window-title"))
         return Fail("usage: window_probe --window-title TEXT -- COMMAND ...");
+
+    const int scale = parser.isSet("scale") ? std::max(1, parser.value("scale").toInt()) : 1;
+    const auto scaled = [scale](QRect area) { return QRect(area.topLeft() * scale, area.size() * scale); };
+    QPoint tabCentres[kTabCount];
+    const QStringList givenCentres = parser.value("tab-centres").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (int tab = 0; tab < kTabCount; ++tab)
+        tabCentres[tab] = (givenCentres.size() == kTabCount ? QPoint(givenCentres[tab].toInt(), kTabCentres[tab].y())
+                                                            : kTabCentres[tab]) *
+                          scale;
 
     Display* display = XOpenDisplay(nullptr);
     if (!display) return Fail("no X display");
@@ -307,7 +344,8 @@ int main(int argc, char** argv) {
     if (parser.isSet("tab-screenshots") || parser.isSet("import-to")) {
         // The pages follow the connection once a second; the play data button turns coloured when it has.
         const bool connected = QTest::qWaitFor(
-            [&] { return HasColouredPixel(screen->grabWindow(*window).toImage(), kImportButton); }, kStartLimitMs);
+            [&] { return HasColouredPixel(screen->grabWindow(*window).toImage(), scaled(kImportButton)); },
+            kStartLimitMs);
         if (!connected) return Fail("the play data page did not show the connected watch");
     }
 
@@ -316,25 +354,26 @@ int main(int argc, char** argv) {
         QImage shot = screen->grabWindow(*window).toImage();
         for (int tab = 0; tab < kTabCount; ++tab) {
             const QImage before = shot;
-            if (tab > 0) Click(display, *window, kTabCentres[tab]);
+            if (tab > 0) Click(display, *window, tabCentres[tab]);
             // A page is painted whole at once; the firmware page is pictured with the watch's version shown.
             const bool shown = QTest::qWaitFor(
                 [&] {
                     shot = screen->grabWindow(*window).toImage();
-                    return (tab == 0 || shot != before) && (tab != kFirmwareTab || HasDarkPixel(shot, kVersionLine));
+                    return (tab == 0 || shot != before) &&
+                           (tab != kFirmwareTab || HasDarkPixel(shot, scaled(kVersionLine)));
                 },
                 kStartLimitMs);
             if (!shot.save(folder.filePath(QStringLiteral("tab-%1.png").arg(tab)), "PNG"))
                 return Fail("cannot save a tab screenshot");
             if (!shown) return Fail("a tab did not show its page");
         }
-        Click(display, *window, kTabCentres[0]);
+        Click(display, *window, tabCentres[0]);
     }
 
     if (parser.isSet("import-to")) {
         const QString target = QFileInfo(parser.value("import-to")).absoluteFilePath();
         QFile::remove(target);
-        Click(display, *window, kImportButton.center());
+        Click(display, *window, scaled(kImportButton).center());
         std::optional<Window> dialog;
         if (!QTest::qWaitFor(
                 [&] {
@@ -393,6 +432,9 @@ int main(int argc, char** argv) {
         std::printf("resident memory %.1f MiB\n", after.second / 1024.0);
     }
 
+    // An operation that has shown its completion text may still hold the busy state for a moment.
+    if (!QTest::qWaitFor([&] { return CloseAllowed(display, *window); }, kStartLimitMs))
+        return Fail("the window stayed busy");
     RequestClose(display, *window);
     if (!program.waitForFinished(kExitLimitMs)) return Fail("the window did not close");
     XCloseDisplay(display);

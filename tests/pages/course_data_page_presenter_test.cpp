@@ -59,6 +59,18 @@ TEST(CourseDataPagePresenter, EmptyCourseFileGoesOutAsThreeBlocks) {
     EXPECT_EQ(page.host.BusyDepth(), 0);
 }
 
+TEST(CourseDataPagePresenter, NothingIsSentOnceTheWindowIsClosing) {
+    CoursePage page;
+    const auto requestsBefore = page.sim.transport.Requests().size();  // the identity query
+    page.host.closing = true;
+    page.Update(WriteCourseFile(CourseFileSpec{}));
+    EXPECT_EQ(page.sim.transport.Requests().size(), requestsBefore);
+    EXPECT_EQ(page.host.BusyEnters(), 0);
+    EXPECT_TRUE(page.host.Messages().empty());
+    EXPECT_FALSE(page.operation.Outcome().finished);
+    EXPECT_TRUE(page.view.Enabled());
+}
+
 TEST(CourseDataPagePresenter, ABlockGetsTenAttempts) {
     // Request 1 is the identity query, 2 the opening request, 3 … the first block's attempts.
     CoursePage retried({{sim::FaultKind::BadCrc, 3, 9}});

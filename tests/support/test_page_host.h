@@ -1,6 +1,7 @@
 // TestPageHost and TestButtonView: record what a page operation asks of the window, with scripted answers.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -28,9 +29,11 @@ class TestPageHost : public pages::PageHost {
     void EnterBusy() override;
     void LeaveBusy() override;
     bool IsBusy() const override;
+    bool IsClosing() const override { return closing.load(); }
     pages::MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
-                                   pages::MessageStyle style) override;
-    std::optional<std::string> OpenFile(const std::string& title, const std::vector<pages::FileFilter>& filters) override;
+                                     pages::MessageStyle style) override;
+    std::optional<std::string> OpenFile(const std::string& title,
+                                        const std::vector<pages::FileFilter>& filters) override;
     std::optional<std::string> SaveFile(const std::string& title, const std::vector<pages::FileFilter>& filters,
                                         const std::string& proposedName) override;
     int ChosenSaveFilter() const override { return chosenSaveFilter; }
@@ -46,6 +49,7 @@ class TestPageHost : public pages::PageHost {
     std::optional<std::string> saveFileAnswer;
     std::optional<std::string> folderAnswer;
     int chosenSaveFilter = 0;
+    std::atomic<bool> closing{false};
     std::deque<pages::MessageAnswer> messageAnswers;  // default OK when empty
     LocalTime now{2026, 12, 12, 9, 5, 3};
 

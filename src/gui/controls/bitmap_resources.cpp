@@ -13,38 +13,38 @@ namespace {
 using art::IconColours;
 using art::TileGround;
 
-QImage Draw(int id) {
+QImage Draw(int id, qreal scale) {
     switch (id) {
         case kBitmapImportIdle:
-            return art::ImportTile(IconColours::Coloured, TileGround::Grey);
+            return art::ImportTile(IconColours::Coloured, TileGround::Grey, scale);
         case kBitmapImportHover:
-            return art::ImportTile(IconColours::Coloured, TileGround::Highlighted);
+            return art::ImportTile(IconColours::Coloured, TileGround::Highlighted, scale);
         case kBitmapImportPressed:
-            return art::ImportTile(IconColours::Coloured, TileGround::PressedRim);
+            return art::ImportTile(IconColours::Coloured, TileGround::PressedRim, scale);
         case kBitmapImportOfflineIdle:
-            return art::ImportTile(IconColours::Grey, TileGround::Grey);
+            return art::ImportTile(IconColours::Grey, TileGround::Grey, scale);
         case kBitmapImportOfflineHover:
-            return art::ImportTile(IconColours::Grey, TileGround::Highlighted);
+            return art::ImportTile(IconColours::Grey, TileGround::Highlighted, scale);
         case kBitmapImportOfflinePressed:
-            return art::ImportTile(IconColours::Grey, TileGround::PressedRim);
+            return art::ImportTile(IconColours::Grey, TileGround::PressedRim, scale);
         case kBitmapUploadIdle:
-            return art::UploadTile(IconColours::Coloured, TileGround::Grey);
+            return art::UploadTile(IconColours::Coloured, TileGround::Grey, scale);
         case kBitmapUploadHover:
-            return art::UploadTile(IconColours::Coloured, TileGround::Highlighted);
+            return art::UploadTile(IconColours::Coloured, TileGround::Highlighted, scale);
         case kBitmapUploadPressed:
-            return art::UploadTile(IconColours::Coloured, TileGround::PressedRim);
+            return art::UploadTile(IconColours::Coloured, TileGround::PressedRim, scale);
         case kBitmapUploadOfflineHover:
-            return art::UploadTile(IconColours::AllBlue, TileGround::Highlighted);
+            return art::UploadTile(IconColours::AllBlue, TileGround::Highlighted, scale);
         case kBitmapUploadOfflinePressed:
-            return art::UploadTile(IconColours::Grey, TileGround::PressedRim);
+            return art::UploadTile(IconColours::Grey, TileGround::PressedRim, scale);
         case kBitmapUploadOfflineIdle:
-            return art::UploadTile(IconColours::Grey, TileGround::Grey);
+            return art::UploadTile(IconColours::Grey, TileGround::Grey, scale);
         case kBitmapLogo:
-            return art::Logo(100);
+            return art::Logo(100, scale);
         case kBitmapProgressFilled:
-            return art::ProgressFilled();
+            return art::ProgressFilled(scale);
         case kBitmapProgressEmpty:
-            return art::ProgressEmpty();
+            return art::ProgressEmpty(scale);
         default:
             return {};
     }
@@ -52,18 +52,20 @@ QImage Draw(int id) {
 
 }  // namespace
 
-QImage LoadBitmapResource(int id) {
+QImage LoadBitmapResource(int id, qreal scale) {
     static std::mutex mutex;
-    static std::map<int, QImage> drawn;
+    static std::map<std::pair<int, qreal>, QImage> drawn;
     const std::lock_guard lock(mutex);
-    auto found = drawn.find(id);
-    if (found == drawn.end()) found = drawn.emplace(id, Draw(id)).first;
+    const std::pair key{id, scale};
+    auto found = drawn.find(key);
+    if (found == drawn.end()) found = drawn.emplace(key, Draw(id, scale)).first;
     return found->second;
 }
 
 QIcon LoadApplicationIcon() {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128}) icon.addPixmap(QPixmap::fromImage(art::Logo(size)));
+    // Drawn at each size in whole pixels, so a scaled screen picks a larger drawing rather than an enlarged one.
+    for (int size : {16, 24, 32, 48, 64, 96, 128, 256}) icon.addPixmap(QPixmap::fromImage(art::Logo(size)));
     return icon;
 }
 

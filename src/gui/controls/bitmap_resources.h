@@ -29,8 +29,9 @@ enum BitmapId : int {
 // The colour of the tiles' corners, which the buttons treat as transparent.
 inline constexpr QRgb kTileTransparent = 0xFF00FFFF;
 
-// A copy of bitmap `id` (24-bit colour); a null image for an id that is not a bitmap. Safe from any thread.
-QImage LoadBitmapResource(int id);
+// A copy of bitmap `id` (24-bit colour) drawn at `scale` device pixels per pixel (its device pixel ratio); its
+// size in pixels is the size above. A null image for an id that is not a bitmap. Safe from any thread.
+QImage LoadBitmapResource(int id, qreal scale = 1);
 
 // Icon 128 in the sizes the window system asks for.
 QIcon LoadApplicationIcon();

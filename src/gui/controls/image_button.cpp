@@ -1,6 +1,8 @@
 // Image button: image choice, see-through colour, flat face and frame, hover tracking.
 #include "gui/controls/image_button.h"
 
+#include <algorithm>
+
 #include <qdrawutil.h>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,7 +12,8 @@
 namespace zomera::controls {
 
 ImageButton::ImageButton(QWidget* parent) : QAbstractButton(parent) {
-    faceColours_.fill(palette().color(QPalette::Button));
+    // No face colour by default: the parent's background shows through, whatever the style paints there (a tab
+    // pane is lighter than the button colour in some styles).
     // Hover is tracked without a held button, so moves must arrive without one.
     setMouseTracking(true);
 }
@@ -27,6 +30,14 @@ QImage ImageButton::Mask(const QImage& image, QRgb transparent) {
 }
 
 bool ImageButton::SetImages(const QImage& hover, QRgb hoverTransparent, const QImage& idle, QRgb idleTransparent) {
+    hoverId_ = 0;
+    idleId_ = 0;
+    const bool held = HoldImages(hover, hoverTransparent, idle, idleTransparent);
+    update();
+    return held;
+}
+
+bool ImageButton::HoldImages(const QImage& hover, QRgb hoverTransparent, const QImage& idle, QRgb idleTransparent) {
     hover_ = hover.isNull() ? QImage() : Mask(hover, hoverTransparent);
     idle_ = idle.isNull() ? QImage() : Mask(idle, idleTransparent);
     const bool held = !hover_.isNull() && (idle.isNull() || !idle_.isNull());
@@ -34,13 +45,18 @@ bool ImageButton::SetImages(const QImage& hover, QRgb hoverTransparent, const QI
         hover_ = QImage();
         idle_ = QImage();
     }
-    update();
     return held;
 }
 
 bool ImageButton::SetImagesById(int hoverId, QRgb hoverTransparent, int idleId, QRgb idleTransparent) {
-    return SetImages(LoadBitmapResource(hoverId), hoverTransparent, idleId != 0 ? LoadBitmapResource(idleId) : QImage(),
-                     idleTransparent);
+    const bool held = HoldImages(LoadBitmapResource(hoverId, imageScale_), hoverTransparent,
+                                 idleId != 0 ? LoadBitmapResource(idleId, imageScale_) : QImage(), idleTransparent);
+    hoverId_ = held ? hoverId : 0;
+    idleId_ = held ? idleId : 0;
+    hoverTransparent_ = hoverTransparent;
+    idleTransparent_ = idleTransparent;
+    update();
+    return held;
 }
 
 void ImageButton::SetFlat(bool flat) {
@@ -59,7 +75,7 @@ void ImageButton::SetFaceColour(FaceState state, const QColor& colour) {
 }
 
 QSize ImageButton::sizeHint() const {
-    return hover_.isNull() ? QSize(24, 24) : hover_.size();
+    return hover_.isNull() ? QSize(24, 24) : hover_.deviceIndependentSize().toSize();
 }
 
 void ImageButton::PaintFace(QPainter& painter, const QRect& rect) {
@@ -68,7 +84,8 @@ void ImageButton::PaintFace(QPainter& painter, const QRect& rect) {
         state = FaceState::Hovered;
     else if (hasFocus())
         state = FaceState::Focused;
-    painter.fillRect(rect, faceColours_[static_cast<std::size_t>(state)]);
+    const QColor& colour = faceColours_[static_cast<std::size_t>(state)];
+    if (colour.isValid()) painter.fillRect(rect, colour);
 }
 
 void ImageButton::PaintFrame(QPainter& painter, const QRect& rect) {
@@ -92,6 +109,13 @@ QPoint ImageButton::PlaceImage(const QSize& image, const QRect& rect) const {
 
 void ImageButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // The device pixels per pixel of whatever is painted on: the screen's backing store, or a picture rendered into.
+    const qreal scale = std::max<qreal>(1, painter.deviceTransform().m11());
+    if (hoverId_ != 0 && scale != imageScale_) {
+        imageScale_ = scale;
+        HoldImages(LoadBitmapResource(hoverId_, scale), hoverTransparent_,
+                   idleId_ != 0 ? LoadBitmapResource(idleId_, scale) : QImage(), idleTransparent_);
+    }
     const bool pressed = isDown();
     const bool focused = hasFocus();
     QRect face = rect();
@@ -113,7 +137,7 @@ void ImageButton::paintEvent(QPaintEvent*) {
     }
     if (!hover_.isNull()) {
         const QImage& image = (pressed || pointerOver_ || idle_.isNull()) ? hover_ : idle_;
-        painter.drawImage(PlaceImage(image.size(), face), image);
+        painter.drawImage(PlaceImage(image.deviceIndependentSize().toSize(), face), image);
     }
     if (!flat_ && focused) {
         painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));

@@ -10,7 +10,8 @@
 namespace zomera::controls {
 
 // Shows its hover image while the pointer is over it or it is pressed, its idle image otherwise (the hover image
-// when there is no idle image). Pixels of exactly an image's transparent colour show the button's face.
+// when there is no idle image). Pixels of exactly an image's transparent colour show the button's face, which is
+// what lies behind the button unless a face colour is set for the state.
 class ImageButton : public QAbstractButton {
     Q_OBJECT
   public:
@@ -22,7 +23,8 @@ class ImageButton : public QAbstractButton {
     // False when `hover` is empty or an image cannot be made see-through: the button then holds no images and
     // draws its face only.
     bool SetImages(const QImage& hover, QRgb hoverTransparent, const QImage& idle = {}, QRgb idleTransparent = 0);
-    // The same with bitmap resources; idleId 0 means no idle image.
+    // The same with bitmap resources; idleId 0 means no idle image. These are drawn again at the device pixel ratio
+    // the button is painted at, so they stay sharp on a scaled screen.
     bool SetImagesById(int hoverId, QRgb hoverTransparent, int idleId = 0, QRgb idleTransparent = 0);
 
     // Flat: no raised frame, and the face follows the pointer.
@@ -46,6 +48,8 @@ class ImageButton : public QAbstractButton {
     // The image with its pixels of exactly the transparent colour made see-through, so the face shows there.
     static QImage Mask(const QImage& image, QRgb transparent);
     void PaintFace(QPainter& painter, const QRect& rect);
+    // Makes the images see-through and holds them; false (and no images) when that fails.
+    bool HoldImages(const QImage& hover, QRgb hoverTransparent, const QImage& idle, QRgb idleTransparent);
     void PaintFrame(QPainter& painter, const QRect& rect);
     QPoint PlaceImage(const QSize& image, const QRect& rect) const;
     void ClearHover();
@@ -53,7 +57,12 @@ class ImageButton : public QAbstractButton {
     bool flat_ = true;
     bool borderDrawn_ = true;
     bool pointerOver_ = false;
-    std::array<QColor, 3> faceColours_;  // by FaceState
+    int hoverId_ = 0;  // 0: the images were given, not loaded by id
+    int idleId_ = 0;
+    QRgb hoverTransparent_ = 0;
+    QRgb idleTransparent_ = 0;
+    qreal imageScale_ = 1;               // the device pixel ratio the images by id are drawn at
+    std::array<QColor, 3> faceColours_;  // by FaceState; an invalid colour: the face is what lies behind
     QImage hover_;                       // masked once per SetImages
     QImage idle_;
 };

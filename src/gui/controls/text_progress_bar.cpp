@@ -81,6 +81,20 @@ QString TextProgressBar::Text() const {
     return text_;
 }
 
+void TextProgressBar::SetBordered(bool bordered) {
+    bordered_ = bordered;
+    {
+        const std::lock_guard lock(mutex_);
+        clientWidth_ = ClientRect().width();
+        lastFillWidth_ = -1;
+    }
+    update();
+}
+
+QRect TextProgressBar::ClientRect() const {
+    return bordered_ ? rect().adjusted(1, 1, -1, -1) : rect();
+}
+
 void TextProgressBar::RepaintOnOwnThread(bool now) {
     if (QThread::currentThread() != thread()) {
         // Queued to this widget: a call still queued when the widget goes is dropped with it.
@@ -94,7 +108,7 @@ void TextProgressBar::RepaintOnOwnThread(bool now) {
 void TextProgressBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const std::lock_guard lock(mutex_);
-    clientWidth_ = width();
+    clientWidth_ = ClientRect().width();
     lastFillWidth_ = -1;
 }
 
@@ -109,9 +123,18 @@ void TextProgressBar::paintEvent(QPaintEvent*) {
         text = text_;
     }
     if (minimum >= maximum) return;
-    const QRect client = rect();
-    if (buffer_.size() != client.size()) buffer_ = QImage(client.size(), QImage::Format_RGB32);
+    // The pictures and the off-screen picture follow the screen's device pixel ratio, so the bar stays sharp.
+    const qreal scale = devicePixelRatioF();
+    if (filled_.devicePixelRatio() != scale) {
+        filled_ = LoadBitmapResource(kBitmapProgressFilled, scale);
+        empty_ = LoadBitmapResource(kBitmapProgressEmpty, scale);
+    }
+    if (buffer_.deviceIndependentSize() != QSizeF(size()) || buffer_.devicePixelRatio() != scale) {
+        buffer_ = QImage((QSizeF(size()) * scale).toSize(), QImage::Format_RGB32);
+        buffer_.setDevicePixelRatio(scale);
+    }
     buffer_.fill(palette().color(QPalette::Window));
+    const QRect client = ClientRect();
 
     const double fraction = Fraction(value, minimum, maximum);
     const int fillEdge =
@@ -120,8 +143,21 @@ void TextProgressBar::paintEvent(QPaintEvent*) {
     const QRect emptyPart(QPoint(fillEdge, client.top()), client.bottomRight());
     {
         QPainter painter(&buffer_);
-        painter.drawImage(filledPart.topLeft(), filled_, QRect(QPoint(0, 0), filledPart.size()));
-        painter.drawImage(emptyPart.topLeft(), empty_, QRect(QPoint(fillEdge - client.left(), 0), emptyPart.size()));
+        // Source rectangles count the pictures' own pixels.
+        const auto source = [scale](const QRect& logical) {
+            return QRectF(QPointF(logical.topLeft()) * scale, QSizeF(logical.size()) * scale);
+        };
+        // An empty part is skipped: a source rectangle without width would stand for the whole picture.
+        if (!filledPart.isEmpty())
+            painter.drawImage(QPointF(filledPart.topLeft()), filled_, source(QRect(QPoint(0, 0), filledPart.size())));
+        if (!emptyPart.isEmpty())
+            painter.drawImage(QPointF(emptyPart.topLeft()), empty_,
+                              source(QRect(QPoint(fillEdge - client.left(), 0), emptyPart.size())));
+        if (bordered_) {
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
         const QString caption = ProgressCaption(value, minimum, maximum, text);
         if (!caption.isEmpty()) {
             painter.setFont(font());

@@ -29,6 +29,9 @@ class TextProgressBar : public QWidget {
     // An empty text shows the percentage; setting the text it already has repaints nothing.
     void SetText(const QString& text);
     QString Text() const;
+    // A one-pixel line in the window text colour around the bar; the pictures and the text fill what lies inside.
+    // Window thread, before the bar is shown.
+    void SetBordered(bool bordered);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,6 +39,7 @@ class TextProgressBar : public QWidget {
 
   private:
     void RepaintOnOwnThread(bool now);
+    QRect ClientRect() const;
 
     mutable std::mutex mutex_;  // guards the six fields below (workers set them while the widget paints)
     int value_ = 0;
@@ -45,10 +49,11 @@ class TextProgressBar : public QWidget {
     int lastFillWidth_ = -1;  // -1: none drawn since the last resize
     int clientWidth_ = 0;
 
+    bool bordered_ = false;
     const QColor textOverEmpty_;
     const QColor textOverFilled_;
-    const QImage filled_;
-    const QImage empty_;
+    QImage filled_;  // drawn at the device pixel ratio of the last paint
+    QImage empty_;
     QImage buffer_;  // the off-screen picture a paint is composed in, copied to the window in one step
 };
 

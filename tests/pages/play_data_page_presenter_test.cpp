@@ -247,6 +247,38 @@ TEST(PlayDataPagePresenter, GpxAndKmlFiltersWriteMapFilesFromTheSameRequests) {
     }
 }
 
+TEST(PlayDataPagePresenter, ATypedGpxOrKmlExtensionChoosesTheFormat) {
+    constexpr int kCsv = 0, kAll = 1, kGpx = 2, kKml = 3;
+    constexpr std::string_view kGpxStart = "<gpx version=\"1.1\"";
+    constexpr std::string_view kKmlStart = "<kml xmlns=";
+    struct TypedRow {
+        const char* name;
+        const char* typed;
+        int filter;
+        std::string_view start;
+    } const rows[] = {
+        {".gpx under the CSV filter writes GPX", "round.gpx", kCsv, kGpxStart},
+        {".KML in capitals under the CSV filter writes KML", "round.KML", kCsv, kKmlStart},
+        {".gpx under the KML filter writes GPX", "round.gpx", kKml, kGpxStart},
+        {".kml under all files writes KML", "round.kml", kAll, kKmlStart},
+        {".csv keeps the GPX filter's choice", "round.csv", kGpx, kGpxStart},
+        {"no extension keeps the KML filter's choice", "round", kKml, kKmlStart},
+        {"no extension keeps the CSV filter's choice", "round", kCsv, kFileStart},
+        {"another extension keeps the CSV filter's choice", "round.txt", kCsv, kFileStart},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PlayPage page(ThreePlays());
+        page.host.saveFileAnswer = (page.dir / row.typed).string();
+        page.host.chosenSaveFilter = row.filter;
+        page.Import();
+        EXPECT_TRUE(page.operation.Outcome().finished);
+        const std::string text = test::ReadFileText(page.dir / row.typed);
+        EXPECT_TRUE(Contains(text, row.start)) << text.substr(0, 200);
+        if (row.start == kFileStart) EXPECT_TRUE(text.starts_with(kFileStart));
+    }
+}
+
 TEST(PlayDataPagePresenter, SaveDialogOffersCsvFilesAndANameFromTheLocalTime) {
     PlayPage page(ThreePlays());
     page.host.now = {2017, 4, 5, 9, 3, 2};

@@ -7,12 +7,14 @@ if(DPKG_BUILDFLAGS AND NOT ZOMERA_SANITIZE AND NOT ZOMERA_FUZZ AND NOT CMAKE_BUI
   foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
                             ${DPKG_BUILDFLAGS} --get ${kind}
+                    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
                     OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
       message(FATAL_ERROR "dpkg-buildflags --get ${kind} failed")
     endif()
     separate_arguments(flags UNIX_COMMAND "${flags}")
-    # Optimisation and debug information stay the build type's.
+    # Optimisation and debug information stay the build type's. dpkg-buildflags derives its file prefix map from
+    # the folder it runs in: always the build folder, so the flags do not change with where cmake was started.
     list(FILTER flags EXCLUDE REGEX "^-O[0-9s]?$|^-g$")
     if(kind STREQUAL "LDFLAGS")
       list(APPEND hardening_link ${flags})

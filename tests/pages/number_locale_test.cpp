@@ -1,4 +1,5 @@
 // Numbers in every file the tool writes read the same under a comma-decimal locale as under the C locale.
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <cstdio>
@@ -62,6 +63,21 @@ std::string LogCsv(bool (*write)(std::span<const std::uint8_t>, CsvOutput&), con
     return output.Text();
 }
 
+// A GPS log of its head record and one record with a 3D fix at 139.8 E, 35.6 N: 16-byte records, the time word
+// first, longitude and latitude in 1/600000 degree at bytes 4 and 8, the fix type in the top bits of byte 12.
+sim::RecordedLog OneFixGpsLog() {
+    sim::RecordedLog log;
+    log.data.assign(32, 0);
+    const auto store = [&log](std::size_t offset, std::uint32_t value) {
+        for (std::size_t i = 0; i < 4; ++i) log.data[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    store(16, 1);
+    store(20, 83880000);
+    store(24, 21360000);
+    log.data[28] = 0xC0;
+    return log;
+}
+
 std::string FirstPlaySvg() {
     const sim::WatchContent content = sim::DemoContent();
     auto decoder = playdata::RoundDecoder::Create();
@@ -89,7 +105,7 @@ TEST(NumberLocale, EveryFileReadsTheSameUnderACommaDecimalLocale) {
         {"play data CSV through the page", [] { return ImportThroughPage(kCsvFilter); }},
         {"GPX through the page", [] { return ImportThroughPage(kGpxFilter); }},
         {"KML through the page", [] { return ImportThroughPage(kKmlFilter); }},
-        {"GPS log CSV", [] { return LogCsv(logs::WriteGpsLogCsv, sim::DemoContent().plays.front()); }},
+        {"GPS log CSV", [] { return LogCsv(logs::WriteGpsLogCsv, OneFixGpsLog()); }},
         {"G-sensor log CSV", [] { return LogCsv(logs::WriteGSensorLogCsv, sim::DemoContent().gSensorLogs.front()); }},
         {"SVG picture", FirstPlaySvg},
         {"swing parameter text",
@@ -113,7 +129,13 @@ TEST(NumberLocale, EveryFileReadsTheSameUnderACommaDecimalLocale) {
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].name);
         EXPECT_TRUE(std::regex_search(inCLocale[i], decimal)) << "no decimal number to compare";
-        EXPECT_EQ(rows[i].write(), inCLocale[i]);
+        const std::string inCommaLocale = rows[i].write();
+        // The first difference, rather than two whole files.
+        const auto differ =
+            std::mismatch(inCommaLocale.begin(), inCommaLocale.end(), inCLocale[i].begin(), inCLocale[i].end());
+        const auto at = static_cast<std::size_t>(differ.first - inCommaLocale.begin());
+        EXPECT_TRUE(inCommaLocale == inCLocale[i])
+            << "first difference at byte " << at << ": " << inCommaLocale.substr(at < 20 ? 0 : at - 20, 60);
     }
     std::setlocale(LC_ALL, "C");
 }

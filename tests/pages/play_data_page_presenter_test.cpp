@@ -128,6 +128,13 @@ struct PlayPage {
         operation.OnImportClicked();
         host.JoinWorker();
     }
+    // Imports into `file` of the folder with the save dialog's filter number `filter`; the file's text.
+    std::string ImportAs(const std::string& file, int filter) {
+        host.saveFileAnswer = (dir / file).string();
+        host.chosenSaveFilter = filter;
+        Import();
+        return test::ReadFileText(dir / file);
+    }
     void Dump() {
         operation.OnTestBinClicked();
         host.JoinWorker();
@@ -233,12 +240,9 @@ TEST(PlayDataPagePresenter, GpxAndKmlFiltersWriteMapFilesFromTheSameRequests) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         PlayPage page(ThreePlays());
-        page.host.saveFileAnswer = (page.dir / row.file).string();
-        page.host.chosenSaveFilter = row.filter;
-        page.Import();
+        const std::string text = page.ImportAs(row.file, row.filter);
         EXPECT_TRUE(page.operation.Outcome().finished);
         EXPECT_EQ(page.Commands(), csvPage.Commands());
-        const std::string text = test::ReadFileText(page.dir / row.file);
         EXPECT_TRUE(Contains(text, row.start));
         // One GPX track or one KML folder per play, the golf course's name in its title.
         EXPECT_TRUE(Contains(text, "Alpha 2024-05-01") && Contains(text, "Charlie 2024-05-03"));
@@ -269,11 +273,8 @@ TEST(PlayDataPagePresenter, ATypedGpxOrKmlExtensionChoosesTheFormat) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         PlayPage page(ThreePlays());
-        page.host.saveFileAnswer = (page.dir / row.typed).string();
-        page.host.chosenSaveFilter = row.filter;
-        page.Import();
+        const std::string text = page.ImportAs(row.typed, row.filter);
         EXPECT_TRUE(page.operation.Outcome().finished);
-        const std::string text = test::ReadFileText(page.dir / row.typed);
         EXPECT_TRUE(Contains(text, row.start)) << text.substr(0, 200);
         if (row.start == kFileStart) EXPECT_TRUE(text.starts_with(kFileStart));
     }

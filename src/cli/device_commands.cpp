@@ -117,8 +117,12 @@ void AddDeviceCommands(CLI::App& app, CliRun& run, const DeviceOptions& options)
     devices->callback(
         [&run, &options, verbose] { run.action = [&options, verbose] { return ListDevices(options, *verbose); }; });
 
-    auto* info = app.add_subcommand("info", "Wait for a watch and show its model and firmware version");
-    info->footer("Example: zomera-cli --demo info\nExit status: 0 shown, 1 no watch or no reply, 2 usage error.");
+    auto* info = app.add_subcommand(
+        "info", "Wait for a watch (up to --wait SECONDS, default 5) and show its model and firmware version");
+    info->footer(
+        "Example: zomera-cli --demo info\n"
+        "While no watch is connected, a terminal shows \"waiting up to 5 s for a watch\" (the --wait time).\n"
+        "Exit status: 0 shown, 1 no watch or no reply, 2 usage error.");
     info->callback([&run, &options] { run.action = [&options] { return ShowInfo(options); }; });
 
     auto* descriptor = app.add_subcommand("hid-descriptor", "Show the report lengths a report descriptor file gives");

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "cli/progress_line.h"
 #include "core/sim/transport_factory.h"
 
 namespace zomera::cli {
@@ -24,10 +25,16 @@ Result<std::unique_ptr<DeviceSession>> DeviceSession::Open(const DeviceOptions& 
     auto service = std::make_unique<device::DeviceService>(std::move(*transport));
     service->Start();
     const auto limit = std::chrono::milliseconds(static_cast<long long>(options.waitSeconds * 1000));
-    Status connected = service->Monitor().WaitConnected(limit);
-    if (!connected)
-        return connected.error().WithContext("no watch connected within " +
-                                             CLI::detail::to_string(options.waitSeconds) + " s");
+    const std::string seconds = CLI::detail::to_string(options.waitSeconds) + " s";
+    // A watch that is plugged in connects at once; only a wait the person may notice is announced.
+    Status connected = service->Monitor().WaitConnected(std::chrono::milliseconds{0});
+    if (!connected) {
+        ProgressLine waiting;
+        waiting.ShowText("waiting up to " + seconds + " for a watch (--wait SECONDS)");
+        connected = service->Monitor().WaitConnected(limit);
+        waiting.Clear();
+    }
+    if (!connected) return connected.error().WithContext("no watch connected within " + seconds);
     return std::unique_ptr<DeviceSession>(new DeviceSession(std::move(service)));
 }
 

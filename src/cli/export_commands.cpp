@@ -2,7 +2,9 @@
 // watch through the play data import, or from a kept import archive with --from.
 #include "cli/export_commands.h"
 
-#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -13,6 +15,7 @@
 
 #include "cli/watch_import.h"
 #include "core/common/csv_output.h"
+#include "core/common/line_format.h"
 #include "core/playdata/club_statistics.h"
 #include "core/playdata/gpx_writer.h"
 #include "core/playdata/kml_writer.h"
@@ -26,6 +29,9 @@ namespace {
 constexpr const char* kExportWhat = "export";
 constexpr const char* kClubsWhat = "clubs";
 constexpr const char* kPlotWhat = "plot";
+// The units the watch stores the swing records in: carry in yards, head and ball speed in metres per second.
+constexpr const char* kDistanceUnit = "yd";
+constexpr const char* kSpeedUnit = "m/s";
 
 struct SourceOptions {
     std::optional<std::string> archive;
@@ -68,7 +74,26 @@ struct ExportOptions {
     SourceOptions source;
     std::optional<std::string> gpx;
     std::optional<std::string> kml;
+    std::optional<std::string> timeZone;
 };
+
+// The tz database's folder; TZDIR moves it as it moves it for the C library.
+std::filesystem::path ZoneInfoFolder() {
+    const char* folder = std::getenv("TZDIR");
+    return folder && *folder ? folder : "/usr/share/zoneinfo";
+}
+
+// A tz database name ("Europe/Berlin"): a zone file below the tz database's folder. The C library would take an
+// unknown name for UTC without a word, so it is refused here.
+std::string CheckTimeZone(const std::string& zone) {
+    const std::filesystem::path name(zone);
+    bool inside = !zone.empty() && name.is_relative();
+    for (const auto& part : name) inside = inside && part != "..";
+    std::error_code error;
+    if (inside && std::filesystem::is_regular_file(ZoneInfoFolder() / name, error)) return {};
+    return "unknown time zone " + zone + " (a tz database name such as Europe/Berlin, see " +
+           ZoneInfoFolder().string() + ")";
+}
 
 CommandResult RunExport(const DeviceOptions& options, const ExportOptions& exportOptions) {
     const bool gpx = exportOptions.gpx.has_value();
@@ -82,12 +107,12 @@ CommandResult RunExport(const DeviceOptions& options, const ExportOptions& expor
     if (!plays) return Failed(kExportWhat, plays.error());
     return WriteTextFile(
         kExportWhat, output,
-        gpx ? playdata::GpxDocument(*plays, playdata::CurrentUtcOffsetMinutes()) : playdata::KmlDocument(*plays));
+        gpx ? playdata::GpxDocument(*plays, playdata::LocalUtcOffsetMinutes) : playdata::KmlDocument(*plays));
 }
 
 std::string Fixed(double value, int decimals) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string text;
+    AppendFormat(text, "%.*f", decimals, value);
     return text;
 }
 
@@ -97,17 +122,14 @@ std::string OptionalFixed(const std::optional<double>& value, int decimals, cons
 
 std::string ClubTable(const std::vector<playdata::ClubStatistics>& rows) {
     std::string text;
-    char line[160];
-    std::snprintf(line, sizeof line, "%4s %5s %7s %7s %6s %7s %6s %6s %6s\n", "club", "shots", "mean", "median", "sd",
-                  "peak", "head", "ball", "smash");
-    text += line;
-    for (const auto& row : rows) {
-        std::snprintf(line, sizeof line, "%4u %5zu %7.1f %7.1f %6.1f %7s %6.1f %6.1f %6s\n", row.club, row.shots,
-                      row.meanDistance, row.medianDistance, row.standardDeviation,
-                      OptionalFixed(row.peakAverage, 1, "-").c_str(), row.meanHeadSpeed, row.meanBallSpeed,
-                      OptionalFixed(row.smashFactor, 2, "-").c_str());
-        text += line;
-    }
+    AppendFormat(text, "%4s %5s %7s %7s %6s %7s %6s %6s %6s\n", "club", "shots", "mean", "median", "sd", "peak", "head",
+                 "ball", "smash");
+    AppendFormat(text, "%4s %5s %7s %7s %6s %7s %6s %6s\n", "", "", kDistanceUnit, kDistanceUnit, kDistanceUnit,
+                 kDistanceUnit, kSpeedUnit, kSpeedUnit);
+    for (const auto& row : rows)
+        AppendFormat(text, "%4u %5zu %7.1f %7.1f %6.1f %7s %6.1f %6.1f %6s\n", row.club, row.shots, row.meanDistance,
+                     row.medianDistance, row.standardDeviation, OptionalFixed(row.peakAverage, 1, "-").c_str(),
+                     row.meanHeadSpeed, row.meanBallSpeed, OptionalFixed(row.smashFactor, 2, "-").c_str());
     return text;
 }
 
@@ -180,13 +202,24 @@ void AddExportCommands(CLI::App& app, CliRun& run, const DeviceOptions& options)
                                      "KML file to write (a line per hole, a point "
                                      "per shot and putt)");
     gpx->excludes(kml);
+    exporter
+        ->add_option("--timezone", exportOptions->timeZone,
+                     "Time zone the rounds were played in, a tz database name (default: this computer's, TZ)")
+        ->type_name("ZONE")
+        ->check(CLI::Validator(CheckTimeZone, "", "time zone"));
     exporter->footer(std::string("Example: zomera-cli --demo export --gpx /tmp/round.gpx\n") + kSourceHelp +
-                     "Times are the watch's clock written with this computer's UTC offset.\n"
+                     "Times are the watch's clock written with the UTC offset the time zone had on each date\n"
+                     "(summer time included); --timezone ZONE for rounds played in another zone.\n"
                      "Prints the written file.\n"
                      "Exit status: 0 written, 1 no watch, a damaged archive, plays left out or a failed write, "
                      "2 usage error.");
     exporter->callback([&run, &options, exportOptions] {
         if (!exportOptions->gpx && !exportOptions->kml) throw CLI::RequiredError("--gpx or --kml");
+        // The zone of the whole run, set before any job thread starts: the GPX writer asks the C library.
+        if (exportOptions->timeZone) {
+            setenv("TZ", exportOptions->timeZone->c_str(), 1);
+            tzset();
+        }
         run.action = [&options, exportOptions] { return RunExport(options, *exportOptions); };
     });
 
@@ -198,7 +231,8 @@ void AddExportCommands(CLI::App& app, CliRun& run, const DeviceOptions& options)
         std::string("Example: zomera-cli --demo clubs\n") + kSourceHelp +
         "Per club number: shots, mean, median and standard deviation of the distance, peak (mean of the longest\n"
         "quarter, from 4 shots on), mean head and ball speed, smash factor (ball speed / head speed over the\n"
-        "shots with a head speed). Values as the watch stores them.\n"
+        "shots with a head speed). Units as the watch stores them: distances in yards (yd), head and ball speed\n"
+        "in metres per second (m/s); the table's second line names them.\n"
         "Exit status: 0 printed or written, 1 no watch, no swing records, a damaged archive or a failed write,\n"
         "2 usage error.");
     clubs->callback([&run, &options, clubsOptions] {

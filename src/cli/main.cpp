@@ -46,6 +46,11 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
+        // A mistyped command leaves its word unparsed; naming it helps more than "A subcommand is required".
+        if (app.get_subcommands().empty() && !app.remaining().empty()) {
+            PrintFailure({"unknown command '" + app.remaining().front() + "'", "zomera-cli --help lists the commands"});
+            return kExitUsage;
+        }
         return app.exit(e) == 0 ? kExitOk : kExitUsage;
     }
     if (!run.action) return kExitUsage;

@@ -47,8 +47,11 @@ std::string ProgressText(const jobs::Progress& progress) {
 ProgressLine::ProgressLine() : terminal_(isatty(STDERR_FILENO) == 1) {}
 
 void ProgressLine::Show(const jobs::Progress& progress) {
+    ShowText(ProgressText(progress));
+}
+
+void ProgressLine::ShowText(std::string text) {
     if (!terminal_) return;
-    std::string text = ProgressText(progress);
     if (text == shown_) return;
     shown_ = std::move(text);
     std::cerr << kLineStart << shown_ << kEraseRest << std::flush;

@@ -18,6 +18,8 @@ class ProgressLine {
 
     // Redraws the line when the report changes its text.
     void Show(const jobs::Progress& progress);
+    // Redraws the line with a text of its own ("waiting up to 5 s for a watch").
+    void ShowText(std::string text);
     // Wipes a drawn line, so the next message starts at the left and no text of the ended job stays.
     void Clear();
 

@@ -7,6 +7,7 @@
 
 #include "core/device/permission_notice_transport.h"
 #include "gui/controls/font_substitutes.h"
+#include "gui/display_check.h"
 #include "gui/main_window.h"
 #include "gui/single_instance.h"
 #include "gui/translations.h"
@@ -15,6 +16,8 @@
 namespace zomera::gui {
 
 namespace {
+constexpr const char* kNoDisplayText =
+    "zomera: no display: use zomera-cli for the same jobs in a terminal (zomera-cli --help)";
 // The dialog font "MS Shell Dlg" 10 point: 13 pixels on a 96-dpi screen.
 constexpr int kDialogFontPixels = 13;
 }  // namespace
@@ -24,6 +27,10 @@ int RunWindowApp(int argc, char** argv) {
     // anything is shown; the transport, whose failure needs no display either.
     const auto options = ParseWindowOptions(argc, argv);
     if (const int* status = std::get_if<int>(&options)) return *status;
+    if (const auto problem = DisplayProblem()) {
+        std::cerr << kNoDisplayText << " (" << *problem << ")\n";
+        return 1;
+    }
 
     const SingleInstanceLock instance;
     if (!instance.Acquired()) return 0;

@@ -1,6 +1,8 @@
 // The play data page: the import click's queries and save dialog, the import worker, and the test dump.
 #include "pages/play_data_page_presenter.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -32,6 +34,17 @@ jobs::ImportFormat FormatOfFilter(int filter) {
     if (filter == kGpxFilter) return jobs::ImportFormat::Gpx;
     if (filter == kKmlFilter) return jobs::ImportFormat::Kml;
     return jobs::ImportFormat::Csv;
+}
+
+// A typed .gpx or .kml extension (any case) chooses that format; .csv, no extension or another one keeps what
+// the dialog's filter chose, so "round.gpx" never receives CSV lines.
+jobs::ImportFormat FormatOfChoice(const std::string& path, int filter) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".gpx") return jobs::ImportFormat::Gpx;
+    if (extension == ".kml") return jobs::ImportFormat::Kml;
+    return FormatOfFilter(filter);
 }
 
 std::string DefaultFileName(const LocalTime& now) {
@@ -105,7 +118,7 @@ void PlayDataPagePresenter::OnImportClicked() {
         return;
     }
     outputPath_ = *path;
-    format_ = FormatOfFilter(host.ChosenSaveFilter());
+    format_ = FormatOfChoice(outputPath_, host.ChosenSaveFilter());
     host.StartWorker([this] { ImportWorker(); });
 }
 

@@ -71,7 +71,8 @@ PY
     "$cli" --demo clubs >"$dir/table" 2>/dev/null || fail "clubs exit status $?"
     # The demo practice session: 12 clubs, 9 shots with club 1 and 3 with club 2 (too few for a peak).
     [[ $(sed -n 1p "$dir/table" | tr -s ' ') == "club shots mean median sd peak head ball smash" ]] || fail "no table header"
-    [[ $(wc -l <"$dir/table") -eq 13 ]] || fail "not one row per club"
+    [[ $(sed -n 2p "$dir/table" | tr -s ' ') == " yd yd yd yd m/s m/s" ]] || fail "no units line"
+    [[ $(wc -l <"$dir/table") -eq 14 ]] || fail "not one row per club"
     awk '$1 == 1 && $2 == 9 {found = 1} END {exit !found}' "$dir/table" || fail "club 1 row wrong"
     awk '$1 == 2 && $2 == 3 && $6 == "-" {found = 1} END {exit !found}' "$dir/table" || fail "club 2 has a peak"
     ;;

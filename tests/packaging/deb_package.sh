@@ -1,6 +1,8 @@
 #!/bin/sh
 # Builds the Debian package with cpack from the build folder and checks its control data: the font and the
-# shared libraries (from dpkg-shlibdeps) as dependencies, the postinst. Then lintian, which must report no error.
+# shared libraries (from dpkg-shlibdeps) as dependencies, qt6-wayland recommended, the postinst and postrm, no
+# Homepage. Then lintian, which must report no error and no missing
+# hardening flag.
 # Exit 77 (skipped) when lintian is not installed.
 # Usage: deb_package.sh BUILD_DIR
 set -eu
@@ -20,7 +22,16 @@ echo "Depends: $depends"
 for package in fonts-ipafont-gothic libqt6widgets6 libhidapi-hidraw0 libudev1 libc6; do
   echo "$depends" | grep -q "\(^\|, \)$package\( \|,\|$\)" || fail "Depends lacks $package"
 done
-dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -q '^\./postinst$' || fail "no postinst"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-wayland" ] || fail "Recommends is not qt6-wayland"
+for script in postinst postrm; do
+  dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -q "^\./$script\$" || fail "no $script"
+done
+[ -z "$(dpkg-deb -f "$deb" Homepage)" ] || fail "Homepage is set, and the project has none yet"
 
 command -v lintian >/dev/null || { echo "lintian is not installed: not checked"; exit 77; }
-lintian --fail-on error "$deb"
+# Informational tags too, where lintian reports missing hardening flags.
+status=0
+lintian --fail-on error --display-info "$deb" >"$out/lintian.log" 2>&1 || status=$?
+cat "$out/lintian.log"
+[ "$status" -eq 0 ] || fail "lintian reports errors"
+if grep -q 'hardening-' "$out/lintian.log"; then fail "lintian reports missing hardening flags"; fi

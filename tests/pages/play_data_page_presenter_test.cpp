@@ -128,6 +128,13 @@ struct PlayPage {
         operation.OnImportClicked();
         host.JoinWorker();
     }
+    // Imports into `file` of the folder with the save dialog's filter number `filter`; the file's text.
+    std::string ImportAs(const std::string& file, int filter) {
+        host.saveFileAnswer = (dir / file).string();
+        host.chosenSaveFilter = filter;
+        Import();
+        return test::ReadFileText(dir / file);
+    }
     void Dump() {
         operation.OnTestBinClicked();
         host.JoinWorker();
@@ -233,17 +240,43 @@ TEST(PlayDataPagePresenter, GpxAndKmlFiltersWriteMapFilesFromTheSameRequests) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         PlayPage page(ThreePlays());
-        page.host.saveFileAnswer = (page.dir / row.file).string();
-        page.host.chosenSaveFilter = row.filter;
-        page.Import();
+        const std::string text = page.ImportAs(row.file, row.filter);
         EXPECT_TRUE(page.operation.Outcome().finished);
         EXPECT_EQ(page.Commands(), csvPage.Commands());
-        const std::string text = test::ReadFileText(page.dir / row.file);
         EXPECT_TRUE(Contains(text, row.start));
         // One GPX track or one KML folder per play, the golf course's name in its title.
         EXPECT_TRUE(Contains(text, "Alpha 2024-05-01") && Contains(text, "Charlie 2024-05-03"));
         EXPECT_FALSE(std::filesystem::exists(page.dir / "plays.csv"));
         EXPECT_FALSE(page.operation.ArchiveFolder().empty());
+    }
+}
+
+TEST(PlayDataPagePresenter, ATypedGpxOrKmlExtensionChoosesTheFormat) {
+    constexpr int kCsv = 0, kAll = 1, kGpx = 2, kKml = 3;
+    constexpr std::string_view kGpxStart = "<gpx version=\"1.1\"";
+    constexpr std::string_view kKmlStart = "<kml xmlns=";
+    struct TypedRow {
+        const char* name;
+        const char* typed;
+        int filter;
+        std::string_view start;
+    } const rows[] = {
+        {".gpx under the CSV filter writes GPX", "round.gpx", kCsv, kGpxStart},
+        {".KML in capitals under the CSV filter writes KML", "round.KML", kCsv, kKmlStart},
+        {".gpx under the KML filter writes GPX", "round.gpx", kKml, kGpxStart},
+        {".kml under all files writes KML", "round.kml", kAll, kKmlStart},
+        {".csv keeps the GPX filter's choice", "round.csv", kGpx, kGpxStart},
+        {"no extension keeps the KML filter's choice", "round", kKml, kKmlStart},
+        {"no extension keeps the CSV filter's choice", "round", kCsv, kFileStart},
+        {"another extension keeps the CSV filter's choice", "round.txt", kCsv, kFileStart},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PlayPage page(ThreePlays());
+        const std::string text = page.ImportAs(row.typed, row.filter);
+        EXPECT_TRUE(page.operation.Outcome().finished);
+        EXPECT_TRUE(Contains(text, row.start)) << text.substr(0, 200);
+        if (row.start == kFileStart) EXPECT_TRUE(text.starts_with(kFileStart));
     }
 }
 

@@ -1,11 +1,37 @@
+// AppendFormat: one formatting pass in the C locale, switched for the calling thread only.
 #include "core/common/line_format.h"
 
+#include <locale.h>
+#include <clocale>
 #include <cstdarg>
 #include <cstdio>
 
 namespace zomera {
+namespace {
+
+// The C locale object, made once; uselocale() switches only the calling thread, so the window's locale and other
+// threads' formatting stay as they are.
+locale_t CLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return locale;
+}
+
+// Makes the C locale the calling thread's locale while it lives.
+class CLocaleScope {
+  public:
+    CLocaleScope() : previous_(uselocale(CLocale())) {}
+    ~CLocaleScope() { uselocale(previous_); }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+  private:
+    locale_t previous_;
+};
+
+}  // namespace
 
 void AppendFormat(std::string& out, const char* format, ...) {
+    const CLocaleScope cLocale;
     const std::size_t start = out.size();
     // Most lines fit the room the string already has, so one formatting pass is the rule.
     std::size_t room = out.capacity() - start;

@@ -135,7 +135,7 @@ Result<PlayImportReport> PlayImport::WriteMapDocument(CsvOutput& file) {
     for (const playdata::ReceivedPlay& play : report_.received.plays)
         plays.push_back(decoder->Decode(play.index, play.data.Bytes(), play.data.byteCount));
     const std::string document = request_.format == ImportFormat::Gpx
-                                     ? playdata::GpxDocument(plays, playdata::CurrentUtcOffsetMinutes())
+                                     ? playdata::GpxDocument(plays, playdata::LocalUtcOffsetMinutes)
                                      : playdata::KmlDocument(plays);
     if (!file.Write(document)) Drop("every play", {ErrorKind::Io, "cannot write " + request_.outputName});
     KeepArchive();

@@ -6,8 +6,8 @@
 #include <ctime>
 
 #include "core/common/line_format.h"
-#include "core/playdata/round_parts.h"
 #include "core/common/xml_text.h"
+#include "core/playdata/round_parts.h"
 
 namespace zomera::playdata {
 namespace {
@@ -19,18 +19,18 @@ constexpr const char* kGpxStart =
     "xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd\">\n";
 constexpr const char* kGpxEnd = "</gpx>\n";
 
-void AppendTime(std::string& out, const PackedDateTime& time, int utcOffsetMinutes, const char* indent) {
-    const std::string text = IsoTime(time, utcOffsetMinutes);
+void AppendTime(std::string& out, const PackedDateTime& time, const UtcOffsetOf& utcOffsetOf, const char* indent) {
+    const std::string text = IsoTime(time, utcOffsetOf(time));
     if (!text.empty()) out += std::string(indent) + "<time>" + text + "</time>\n";
 }
 
-void AppendWaypoints(std::string& out, const DecodedPlay& play, int utcOffsetMinutes) {
+void AppendWaypoints(std::string& out, const DecodedPlay& play, const UtcOffsetOf& utcOffsetOf) {
     const std::vector<std::string> names = MarkNames(play);
     for (std::size_t i = 0; i < play.marks.size(); ++i) {
         const PlayMark& mark = play.marks[i];
         // Six decimals, as the CSV writes the same coordinates.
         AppendFormat(out, "  <wpt lat=\"%f\" lon=\"%f\">\n", mark.latitude, mark.longitude);
-        AppendTime(out, mark.time, utcOffsetMinutes, "    ");
+        AppendTime(out, mark.time, utcOffsetOf, "    ");
         out += "    <name>" + XmlText(names[i]) + "</name>\n";
         out += "    <desc>" + XmlText(PlaceText(play, mark.courseId)) + "</desc>\n";
         out += "    <type>" + std::string(mark.putt ? "putt" : "shot") + "</type>\n";
@@ -38,13 +38,13 @@ void AppendWaypoints(std::string& out, const DecodedPlay& play, int utcOffsetMin
     }
 }
 
-void AppendTrack(std::string& out, const DecodedPlay& play, int utcOffsetMinutes) {
+void AppendTrack(std::string& out, const DecodedPlay& play, const UtcOffsetOf& utcOffsetOf) {
     out += "  <trk>\n    <name>" + XmlText(PlayTitle(play)) + "</name>\n";
     AppendFormat(out, "    <number>%llu</number>\n", static_cast<unsigned long long>(play.index) + 1);
     out += "    <trkseg>\n";
     for (const TrackPoint& point : play.track) {
         AppendFormat(out, "      <trkpt lat=\"%f\" lon=\"%f\">", point.latitude, point.longitude);
-        const std::string time = IsoTime(point.time, utcOffsetMinutes);
+        const std::string time = IsoTime(point.time, utcOffsetOf(point.time));
         if (!time.empty()) out += "<time>" + time + "</time>";
         out += "</trkpt>\n";
     }
@@ -62,17 +62,26 @@ std::string IsoTime(const PackedDateTime& time, int utcOffsetMinutes) {
     return text;
 }
 
-int CurrentUtcOffsetMinutes() {
-    const std::time_t now = std::time(nullptr);
+int LocalUtcOffsetMinutes(const PackedDateTime& time) {
+    if (!IsCalendarTime(time)) return 0;
     std::tm local{};
-    if (!localtime_r(&now, &local)) return 0;
-    return static_cast<int>(local.tm_gmtoff / 60);
+    local.tm_year = time.year - 1900;
+    local.tm_mon = time.month - 1;
+    local.tm_mday = time.day;
+    local.tm_hour = time.hour;
+    local.tm_min = time.minute;
+    local.tm_sec = time.second;
+    local.tm_isdst = -1;  // the zone's rules decide whether summer time applies on that date
+    const std::time_t instant = std::mktime(&local);
+    std::tm resolved{};
+    if (instant == static_cast<std::time_t>(-1) || !localtime_r(&instant, &resolved)) return 0;
+    return static_cast<int>(resolved.tm_gmtoff / 60);
 }
 
-std::string GpxDocument(std::span<const DecodedPlay> plays, int utcOffsetMinutes) {
+std::string GpxDocument(std::span<const DecodedPlay> plays, const UtcOffsetOf& utcOffsetOf) {
     std::string out = kGpxStart;
-    for (const DecodedPlay& play : plays) AppendWaypoints(out, play, utcOffsetMinutes);
-    for (const DecodedPlay& play : plays) AppendTrack(out, play, utcOffsetMinutes);
+    for (const DecodedPlay& play : plays) AppendWaypoints(out, play, utcOffsetOf);
+    for (const DecodedPlay& play : plays) AppendTrack(out, play, utcOffsetOf);
     out += kGpxEnd;
     return out;
 }

@@ -63,7 +63,7 @@ TEST(CourseDataPagePresenter, NothingIsSentOnceTheWindowIsClosing) {
     CoursePage page;
     const auto requestsBefore = page.sim.transport.Requests().size();  // the identity query
     page.host.closing = true;
-    page.Update(WriteCourseFile(CourseFileSpec{}));
+    page.Update(WriteCourseFile(CourseFilePlan{}));
     EXPECT_EQ(page.sim.transport.Requests().size(), requestsBefore);
     EXPECT_EQ(page.host.BusyEnters(), 0);
     EXPECT_TRUE(page.host.Messages().empty());

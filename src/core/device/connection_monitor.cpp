@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
+#include <string>
 
 namespace zomera::device {
 namespace {
@@ -44,7 +46,7 @@ void ConnectionMonitor::Run(std::stop_token stop) {
         else
             connectEvent_.Wait(stop);
         if (stop.stop_requested()) break;
-        Status connected = link_.Connect(stop);
+        Status connected = ConnectOnce(stop);
         searching = !connected.ok();
         connected_.store(searching ? 0 : 1);
         {
@@ -53,6 +55,16 @@ void ConnectionMonitor::Run(std::stop_token stop) {
             lastFailure_ = searching ? std::optional<Error>(connected.error()) : std::nullopt;
         }
         passDone_.notify_all();
+    }
+}
+
+Status ConnectionMonitor::ConnectOnce(std::stop_token stop) {
+    // Nothing may leave this thread: an exception here would end the process. A failure to allocate what a
+    // watch's answers ask for is a failed connection like any other.
+    try {
+        return link_.Connect(stop);
+    } catch (const std::exception& failure) {
+        return Error{ErrorKind::BadReply, std::string("cannot connect: ") + failure.what()};
     }
 }
 

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <deque>
-#include <fstream>
 
 #include "core/common/byte_reader.h"
 #include "core/device/command_frame.h"
 #include "core/device/device_identity.h"
+#include "core/sim/watch_content.h"
 
 namespace zomera::sim {
 
@@ -16,8 +16,9 @@ using Clock = std::chrono::steady_clock;
 struct SimTransport::State {
     State(WatchContent content, SimOptions simOptions)
         : options(std::move(simOptions)),
-          watch(std::move(content),
-                [this](const std::string& name, std::span<const std::uint8_t> bytes) { SaveReceived(name, bytes); }) {}
+          watch(std::move(content), [this](const std::string& name, std::span<const std::uint8_t> bytes) {
+              return SaveReceived(name, bytes);
+          }) {}
 
     struct Reply {
         Clock::time_point arrives;
@@ -25,13 +26,10 @@ struct SimTransport::State {
         std::size_t count;
     };
 
-    void SaveReceived(const std::string& name, std::span<const std::uint8_t> bytes) {
+    Status SaveReceived(const std::string& name, std::span<const std::uint8_t> bytes) {
         received[name].assign(bytes.begin(), bytes.end());
-        if (!options.receivedFolder) return;
-        std::error_code error;
-        std::filesystem::create_directories(*options.receivedFolder, error);
-        std::ofstream out(*options.receivedFolder / name, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!options.receivedFolder) return {};
+        return SaveReceivedFile(*options.receivedFolder, name, bytes);
     }
 
     // Removes the watch; returns the callbacks to call once the lock is released.
@@ -86,6 +84,11 @@ class SimDevice : public device::HidDevice {
             const std::uint64_t number = ++state_->requestCount;
             if (state_->options.keepRequests) state_->requests.emplace_back(report.begin(), report.end());
             auto reply = state_->watch.Answer(report);
+            // Not Io: the link lets the read decide after an Io write error, and this request has no answer. The
+            // watch refusing the block is what the job sees.
+            if (auto failure = state_->watch.TakeFailure())
+                return Error{ErrorKind::BadReply,
+                             "the simulated watch cannot keep what it received: " + failure->detail};
             const auto fault = FaultFor(state_->options.faults, number);
             if (fault == FaultKind::Unplug) {
                 removed = state_->UnplugLocked();

@@ -3,18 +3,24 @@
 #include "core/course/course_file.h"
 
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "core/common/byte_reader.h"
+#include "core/common/file_input.h"
 
 namespace zomera::course {
 namespace {
 
-std::uint32_t U32(std::span<const std::uint8_t> bytes, std::size_t offset) { return *U32LeAt(bytes, offset); }
-std::uint16_t U16(std::span<const std::uint8_t> bytes, std::size_t offset) { return *U16LeAt(bytes, offset); }
+std::uint32_t U32(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return *U32LeAt(bytes, offset);
+}
+std::uint16_t U16(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return *U16LeAt(bytes, offset);
+}
 
-Error Invalid(std::string detail) { return Error{ErrorKind::InvalidFile, std::move(detail)}; }
+Error Invalid(std::string detail) {
+    return Error{ErrorKind::InvalidFile, std::move(detail)};
+}
 
 bool Fits(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
     return offset <= size && length <= size - offset;
@@ -161,20 +167,9 @@ Result<CourseFile> LoadCourseFile(std::span<const std::uint8_t> fileBytes) {
 }
 
 Result<CourseFile> LoadCourseFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return Error{ErrorKind::Io, path.string() + " is a directory"};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Error{ErrorKind::Io, "cannot open " + path.string()};
-    in.seekg(0, std::ios::end);
-    const std::streamoff length = in.tellg();
-    if (length < 0) return Error{ErrorKind::Io, "cannot read the length of " + path.string()};
-    if (static_cast<std::uint64_t>(length) > kCourseFileMaxBytes)
-        return Invalid("file of " + std::to_string(length) + " bytes is larger than 16 MiB");
-    in.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), length))
-        return Error{ErrorKind::Io, "cannot read " + path.string()};
-    return LoadCourseFile(std::move(bytes));
+    auto bytes = ReadInputFile(path, kCourseFileMaxBytes);
+    if (!bytes) return bytes.error();
+    return LoadCourseFile(std::move(*bytes));
 }
 
 }  // namespace zomera::course

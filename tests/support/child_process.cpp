@@ -41,4 +41,13 @@ ChildOutcome RunInChild(const std::function<int()>& body, const ChildLimits& lim
     return outcome;
 }
 
+ChildOutcome RunRefusalInChild(const std::function<std::optional<Error>()>& read, ErrorKind kind,
+                               std::string_view says) {
+    return RunInChild([&] {
+        const auto error = read();
+        if (!error) return 2;
+        return error->kind == kind && error->detail.find(says) != std::string::npos ? 0 : 1;
+    });
+}
+
 }  // namespace zomera::test

@@ -3,6 +3,9 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
+
+#include "core/common/result.h"
 
 namespace zomera::test {
 
@@ -19,5 +22,19 @@ struct ChildLimits {
 
 // `body` returns the child's exit status; an exception in it is status 99.
 ChildOutcome RunInChild(const std::function<int()>& body, const ChildLimits& limits = {});
+
+// Runs a reader in a child for a row of a hostile-input table: exit status 0 when it failed with `kind` and a
+// detail containing `says`, 1 when it failed otherwise, 2 when it succeeded; with the child's peak memory.
+ChildOutcome RunRefusalInChild(const std::function<std::optional<Error>()>& read, ErrorKind kind,
+                               std::string_view says);
+
+// Adapts a reader returning Result<T> to RunRefusalInChild.
+template <class T>
+std::function<std::optional<Error>()> ErrorOf(std::function<Result<T>()> read) {
+    return [read] {
+        const auto result = read();
+        return result.ok() ? std::nullopt : std::optional<Error>(result.error());
+    };
+}
 
 }  // namespace zomera::test

@@ -28,8 +28,23 @@ bool FileCsvOutput::WriteBytes(std::string_view bytes) {
     return file_.Write(bytes);
 }
 
+Status FileCsvOutput::Finish() {
+    Close();
+    if (failure_) return *failure_;
+    return {};
+}
+
+void FileCsvOutput::Discard() {
+    discard_ = true;
+    Close();
+}
+
 void FileCsvOutput::Release() {
     // A write that failed keeps the old file: the writers close the output after a failure.
+    if (discard_) {
+        file_.Discard();
+        return;
+    }
     Status committed = file_.Commit();
     if (!committed) failure_ = committed.error();
 }

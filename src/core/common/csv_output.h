@@ -40,6 +40,10 @@ class FileCsvOutput final : public CsvOutput {
     FileCsvOutput(const FileCsvOutput&) = delete;
     FileCsvOutput& operator=(const FileCsvOutput&) = delete;
 
+    // Closes and puts the file in place (unless a write failed); the reason when it did not get there.
+    Status Finish();
+    // Closes without putting the file in place: the old file stays as it was (a run that failed part-way).
+    void Discard();
     // Why the file did not reach its place, once closed; nothing when it did.
     const std::optional<Error>& Failure() const { return failure_; }
 
@@ -50,6 +54,7 @@ class FileCsvOutput final : public CsvOutput {
 
     AtomicFile file_;
     std::optional<Error> failure_;
+    bool discard_ = false;
 };
 
 }  // namespace zomera

@@ -48,12 +48,12 @@ Result<std::vector<std::uint8_t>> ReadRegularFile(const std::filesystem::path& p
         const int error = errno;
         if (error == ELOOP && links == LinkRule::Refuse)
             return Refused(path, "is a symbolic link, which is not followed");
-        return Error{error == EACCES ? ErrorKind::Permission : ErrorKind::InvalidFile,
+        return Error{error == EACCES ? ErrorKind::Permission : ErrorKind::Io,
                      "cannot open " + path.string() + ": " + std::strerror(error)};
     }
     struct stat status {};
     if (::fstat(file.get(), &status) != 0)
-        return Error{ErrorKind::InvalidFile, "cannot read " + path.string() + ": " + std::strerror(errno)};
+        return Error{ErrorKind::Io, "cannot read " + path.string() + ": " + std::strerror(errno)};
     if (S_ISDIR(status.st_mode)) return Refused(path, "is a folder, not a file");
     if (!S_ISREG(status.st_mode)) return Refused(path, "is not a regular file");
     const auto size = static_cast<std::uintmax_t>(status.st_size);
@@ -65,7 +65,7 @@ Result<std::vector<std::uint8_t>> ReadRegularFile(const std::filesystem::path& p
         const ssize_t count = ::read(file.get(), bytes.data() + done, bytes.size() - done);
         if (count < 0) {
             if (errno == EINTR) continue;
-            return Error{ErrorKind::InvalidFile, "cannot read " + path.string() + ": " + std::strerror(errno)};
+            return Error{ErrorKind::Io, "cannot read " + path.string() + ": " + std::strerror(errno)};
         }
         if (count == 0) break;
         done += static_cast<std::size_t>(count);

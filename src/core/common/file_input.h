@@ -14,7 +14,8 @@ enum class LinkRule { Follow, Refuse };
 
 // The whole file when it is a regular file of at most `maxBytes`; a FIFO, a folder or a device is refused at once
 // (opening does not wait for a FIFO's writer), and a larger file is refused before any of it is read. With
-// LinkRule::Refuse a symbolic link at the last component is refused too. InvalidFile errors name the file.
+// LinkRule::Refuse a symbolic link at the last component is refused too. A refusal is InvalidFile, a file that
+// cannot be opened or read Io (Permission when access is denied); every error names the file.
 Result<std::vector<std::uint8_t>> ReadInputFile(const std::filesystem::path& path, std::uintmax_t maxBytes,
                                                 LinkRule links = LinkRule::Follow);
 

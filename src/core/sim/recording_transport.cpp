@@ -269,7 +269,7 @@ Status ParseLine(const std::string& line, int number, ReplayTransport::Script& s
 
 Result<std::unique_ptr<ReplayTransport>> ReplayTransport::Load(const std::filesystem::path& log) {
     auto text = ReadInputText(log, kMaxReplayFileBytes);
-    if (!text) return text.error();
+    if (!text) return Error{ErrorKind::InvalidFile, text.error().detail};
     auto script = std::make_shared<Script>();
     std::size_t start = 0;
     for (int number = 1; start < text->size(); ++number) {

@@ -56,7 +56,7 @@ class ContentReader {
             if (left < kMaxContentFileBytes && bytes.error().detail.find("is larger than") != std::string::npos)
                 return Error{ErrorKind::InvalidFile, path->string() + ": the content files together are larger than " +
                                                          std::to_string(kMaxContentTotalBytes >> 20) + " MiB"};
-            return bytes.error();
+            return Error{ErrorKind::InvalidFile, bytes.error().detail};  // a folder that cannot be used as given
         }
         used_ += bytes->size();
         return bytes;
@@ -173,7 +173,7 @@ std::uint32_t WatchContent::SwingCountAnswer() const {
 Result<WatchContent> LoadWatchContent(const std::filesystem::path& folder) {
     const auto path = folder / kContentFileName;
     auto text = ReadInputText(path, kMaxContentIndexBytes, LinkRule::Refuse);
-    if (!text) return text.error();
+    if (!text) return Error{ErrorKind::InvalidFile, text.error().detail};
     json root = json::parse(*text, nullptr, false);
     if (root.is_discarded()) return Error{ErrorKind::InvalidFile, path.string() + " is not valid JSON"};
     ContentReader reader(folder);

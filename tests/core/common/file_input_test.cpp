@@ -55,14 +55,9 @@ TEST(ReadInputFile, RefusesHostileInputsInBoundedMemory) {
         SCOPED_TRACE(row.name);
         test::TempDir dir;
         const auto path = row.make(dir);
-        const auto outcome = test::RunInChild([&] {
-            auto read = ReadInputFile(path, kCap, row.links);
-            if (read.ok()) return 2;
-            return read.error().detail.find(row.says) != std::string::npos &&
-                           read.error().detail.find(path.string()) != std::string::npos
-                       ? 0
-                       : 1;
-        });
+        const auto outcome = test::RunRefusalInChild(
+            test::ErrorOf<std::vector<std::uint8_t>>([&] { return ReadInputFile(path, kCap, row.links); }),
+            ErrorKind::InvalidFile, path.string() + ": " + row.says);
         EXPECT_EQ(outcome.exitStatus, 0);
         EXPECT_LT(outcome.peakMemoryKiB, kMemoryCeilingKiB);
     }

@@ -131,14 +131,9 @@ TEST(ReplayTransport, RefusesHostileLogsByLineInBoundedMemory) {
         SCOPED_TRACE(row.name);
         test::TempDir dir;
         const auto path = row.make(dir);
-        const auto outcome = test::RunInChild([&] {
-            auto replay = ReplayTransport::Load(path);
-            if (replay.ok()) return 2;
-            return replay.error().kind == ErrorKind::InvalidFile &&
-                           replay.error().detail.find(row.says) != std::string::npos
-                       ? 0
-                       : 1;
-        });
+        const auto outcome = test::RunRefusalInChild(
+            test::ErrorOf<std::unique_ptr<ReplayTransport>>([&] { return ReplayTransport::Load(path); }),
+            ErrorKind::InvalidFile, row.says);
         EXPECT_EQ(outcome.exitStatus, 0);
         EXPECT_LT(outcome.peakMemoryKiB, kReplayMemoryCeilingKiB);
         RecordProperty(row.name, std::to_string(outcome.peakMemoryKiB));

@@ -174,14 +174,9 @@ TEST(WatchContent, RefusesHostileFoldersByNameInBoundedMemory) {
         test::TempDir dir;
         std::filesystem::create_directory(dir / "content");
         row.make(dir);
-        const auto outcome = test::RunInChild([&] {
-            const auto loaded = LoadWatchContent(dir / "content");
-            if (loaded.ok()) return 2;
-            return loaded.error().kind == ErrorKind::InvalidFile &&
-                           loaded.error().detail.find(row.says) != std::string::npos
-                       ? 0
-                       : 1;
-        });
+        const auto outcome =
+            test::RunRefusalInChild(test::ErrorOf<WatchContent>([&] { return LoadWatchContent(dir / "content"); }),
+                                    ErrorKind::InvalidFile, row.says);
         EXPECT_EQ(outcome.exitStatus, 0);
         EXPECT_LT(outcome.peakMemoryKiB, kContentMemoryCeilingKiB);
         RecordProperty(row.name, std::to_string(outcome.peakMemoryKiB));

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_command.h"
+#include "cli/interrupt_guard.h"
 #include "cli/job_runner.h"
 #include "core/common/atomic_file.h"
 #include "core/course/course_database.h"
@@ -77,6 +78,7 @@ CommandResult RunCourseUpdate(const DeviceOptions& options, const std::string& f
     const auto database = course::BuildCourseDatabase(std::filesystem::path(file));
     if (!database) return Failed(kUpdateWhat, NamingFile(database.error(), file));
     return WithWatch(options, kUpdateWhat, [&](device::DeviceLink& link) {
+        const WatchWriteHold hold(database->Image().size());
         const Status written = RunJob(
             [&](const jobs::JobControl& control) { return jobs::UpdateCourseData(link, database->Image(), control); });
         if (!written) return Failed(kUpdateWhat, written.error());

@@ -10,6 +10,7 @@
 #include "cli/device_options.h"
 #include "cli/diagnostics.h"
 #include "cli/export_commands.h"
+#include "cli/interrupt_guard.h"
 #include "cli/log_commands.h"
 #include "cli/playdata_commands.h"
 
@@ -39,6 +40,7 @@ int FinishWithStdout(int status) {
 
 int main(int argc, char** argv) {
     using namespace zomera::cli;
+    InstallInterruptHandlers();
     CLI::App app{"Zomera: firmware, course data and play data of the golf GPS watch", "zomera-cli"};
     app.set_version_flag("--version", std::string("zomera-cli ") + ZOMERA_VERSION);
     app.require_subcommand(1);

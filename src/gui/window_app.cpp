@@ -24,8 +24,11 @@ int RunWindowApp(int argc, char** argv) {
     const auto options = ParseWindowOptions(argc, argv);
     if (const int* status = std::get_if<int>(&options)) return *status;
 
+    // A second copy ends silently; a setup where no lock can be made starts anyway and says so once.
     const SingleInstanceLock instance;
-    if (!instance.Acquired()) return 0;
+    if (instance.Result() == SingleInstanceLock::Outcome::HeldByPeer) return 0;
+    if (instance.Result() == SingleInstanceLock::Outcome::Unavailable)
+        std::cerr << "zomera: " << instance.Problem().toStdString() << '\n';
 
     auto transport = sim::MakeTransport(std::get<sim::TransportChoice>(options));
     if (!transport) {

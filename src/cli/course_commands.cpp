@@ -1,6 +1,5 @@
 // zomera-cli course build FILE -o IMAGE (the conversion alone, without a watch), course list FILE (what the file
 // holds) and course update FILE.
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -8,7 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_command.h"
+#include "cli/interrupt_guard.h"
 #include "cli/job_runner.h"
+#include "core/common/atomic_file.h"
 #include "core/course/course_database.h"
 #include "core/course/course_listing.h"
 #include "core/jobs/update_jobs.h"
@@ -29,10 +30,8 @@ CommandResult RunCourseBuild(const CourseBuildOptions& options) {
     auto image = course::BuildCourseDatabase(std::filesystem::path(options.input));
     if (!image) return Failed(kBuildWhat, NamingFile(image.error(), options.input));
     const auto bytes = image->Image();
-    std::ofstream out(options.output, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) return Failed(kBuildWhat, Error{ErrorKind::Io, "cannot write " + options.output});
+    if (Status written = WriteFileAtomically(options.output, bytes); !written)
+        return Failed(kBuildWhat, written.error());
     std::ostringstream line;
     line << options.output << ": " << bytes.size() << " image bytes (T), "
          << (bytes[24] | (bytes[25] << 8) | (bytes[26] << 16) | (bytes[27] << 24)) << " courses";
@@ -79,6 +78,7 @@ CommandResult RunCourseUpdate(const DeviceOptions& options, const std::string& f
     const auto database = course::BuildCourseDatabase(std::filesystem::path(file));
     if (!database) return Failed(kUpdateWhat, NamingFile(database.error(), file));
     return WithWatch(options, kUpdateWhat, [&](device::DeviceLink& link) {
+        const WatchWriteHold hold(database->Image().size());
         const Status written = RunJob(
             [&](const jobs::JobControl& control) { return jobs::UpdateCourseData(link, database->Image(), control); });
         if (!written) return Failed(kUpdateWhat, written.error());

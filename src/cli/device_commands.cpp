@@ -2,11 +2,10 @@
 #include "cli/device_commands.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "cli/diagnostics.h"
+#include "core/common/file_input.h"
 #include "core/device/device_identity.h"
 #include "core/device/report_descriptor.h"
 #include "core/firmware/firmware_version.h"
@@ -83,16 +82,9 @@ CommandResult ShowInfo(const DeviceOptions& options) {
 }
 
 CommandResult ShowDescriptor(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Failed(kDescriptorWhat, Error{ErrorKind::Io, "cannot open " + path});
-    std::vector<std::uint8_t> bytes;
-    for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
-        if (bytes.size() == kMaxDescriptorFileBytes)
-            return Failed(kDescriptorWhat,
-                          Error{ErrorKind::InvalidFile, path + " is larger than a report descriptor can be"});
-        bytes.push_back(static_cast<std::uint8_t>(*it));
-    }
-    const auto collections = device::ParseReportDescriptor(bytes);
+    const auto bytes = ReadInputFile(path, kMaxDescriptorFileBytes);
+    if (!bytes) return Failed(kDescriptorWhat, bytes.error());
+    const auto collections = device::ParseReportDescriptor(*bytes);
     if (!collections) return Failed(kDescriptorWhat, collections.error().WithContext(path));
     if (collections->empty())
         return Failed(kDescriptorWhat, Error{ErrorKind::InvalidFile, path + ": no top-level collection"});

@@ -65,7 +65,8 @@ Result<std::vector<playdata::DecodedPlay>> DecodePlays(const playdata::PlayArchi
 CommandResult WriteTextFile(const std::string& what, const std::string& path, const std::string& text) {
     auto file = FileCsvOutput::Create(path);
     if (!file) return Failed(what, file.error());
-    if (!(*file)->Write(text)) return Failed(what, Error{ErrorKind::Io, "cannot write " + path});
+    (*file)->Write(text);
+    if (Status finished = (*file)->Finish(); !finished) return Failed(what, finished.error());
     std::cout << path << '\n';
     return Done();
 }

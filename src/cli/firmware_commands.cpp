@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/interrupt_guard.h"
 #include "cli/job_runner.h"
 #include "core/device/device_identity.h"
 #include "core/firmware/firmware_file.h"
@@ -46,6 +47,7 @@ CommandResult RunFirmwareUpdate(const DeviceOptions& options, const std::string&
     const auto image = ReadImage(file);
     if (!image) return Failed(kUpdateWhat, image.error());
     return WithWatch(options, kUpdateWhat, [&](device::DeviceLink& link) {
+        const WatchWriteHold hold(image->size());
         const Status written =
             RunJob([&](const jobs::JobControl& control) { return jobs::UpdateFirmware(link, *image, control); });
         if (!written) return Failed(kUpdateWhat, NamingFile(written.error(), file));

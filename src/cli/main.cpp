@@ -1,4 +1,7 @@
 // zomera-cli: every job of the watch tool from a terminal.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 
@@ -7,22 +10,28 @@
 #include "cli/device_options.h"
 #include "cli/diagnostics.h"
 #include "cli/export_commands.h"
+#include "cli/interrupt_guard.h"
 #include "cli/log_commands.h"
 #include "cli/playdata_commands.h"
 
 namespace zomera::cli {
 namespace {
 
-// A result that did not reach stdout fails the command, so a pipe never takes a cut list for a whole one.
-CommandResult CheckResultsWritten(CommandResult result) {
-    std::cout.flush();
-    if (!result && !std::cout) return Failed("writing the results", "standard output refused the write");
-    return result;
-}
-
 int ExitStatusFor(const CommandResult& result) {
     if (!result) return kExitOk;
     PrintFailure(*result);
+    return kExitFailed;
+}
+
+// Results (and --help) that did not reach stdout fail the run, so a pipe or a file never takes a cut list for a
+// whole one: everything is flushed and checked before the exit status is decided.
+int FinishWithStdout(int status) {
+    errno = 0;
+    std::cout.flush();
+    const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good();
+    if (flushed) return status;
+    const int error = errno != 0 ? errno : EIO;
+    PrintNote(std::string("write error: standard output: ") + std::strerror(error));
     return kExitFailed;
 }
 
@@ -31,6 +40,7 @@ int ExitStatusFor(const CommandResult& result) {
 
 int main(int argc, char** argv) {
     using namespace zomera::cli;
+    InstallInterruptHandlers();
     CLI::App app{"Zomera: firmware, course data and play data of the golf GPS watch", "zomera-cli"};
     app.set_version_flag("--version", std::string("zomera-cli ") + ZOMERA_VERSION);
     app.require_subcommand(1);
@@ -51,11 +61,11 @@ int main(int argc, char** argv) {
             PrintFailure({"unknown command '" + app.remaining().front() + "'", "zomera-cli --help lists the commands"});
             return kExitUsage;
         }
-        return app.exit(e) == 0 ? kExitOk : kExitUsage;
+        return FinishWithStdout(app.exit(e) == 0 ? kExitOk : kExitUsage);
     }
     if (!run.action) return kExitUsage;
     try {
-        return ExitStatusFor(CheckResultsWritten(run.action()));
+        return FinishWithStdout(ExitStatusFor(run.action()));
     } catch (const std::exception& e) {
         PrintFailure({"internal error", e.what()});
         return kExitFailed;

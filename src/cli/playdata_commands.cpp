@@ -28,6 +28,7 @@ CommandResult RunImportFromArchive(const std::string& archiveFolder, const std::
     if (!file) return Failed(kImportWhat, file.error());
     if (Status written = playdata::WriteArchiveCsv(*archive, **file); !written)
         return Failed(kImportWhat, written.error().WithContext(output));
+    if (Status finished = (*file)->Finish(); !finished) return Failed(kImportWhat, finished.error());
     std::cout << output << '\n';
     return Done();
 }
@@ -41,7 +42,11 @@ CommandResult RunDump(const DeviceOptions& options) {
         if (!file) return Failed(kDumpWhat, file.error());
         const Status dumped =
             RunJob([&](const jobs::JobControl& control) { return jobs::DownloadTestDump(link, **file, control); });
-        if (!dumped) return Failed(kDumpWhat, dumped.error());
+        if (!dumped) {
+            (*file)->Discard();  // a cut dump never replaces a whole one
+            return Failed(kDumpWhat, dumped.error());
+        }
+        if (Status finished = (*file)->Finish(); !finished) return Failed(kDumpWhat, finished.error());
         std::cout << kDumpFileName << '\n';
         return Done();
     });

@@ -17,7 +17,7 @@ namespace zomera::cli {
 namespace {
 
 constexpr const char* kNoPlayDataNote = "the watch holds no play data: no file written";
-// Names the output in the reasons of a run whose converted file is not kept.
+// Names the output in the job's reasons when plot and clubs keep no file.
 constexpr const char* kDiscardedName = "the discarded output";
 
 Result<std::unique_ptr<CsvOutput>> OpenOutput(const std::optional<std::string>& path) {
@@ -35,11 +35,13 @@ LocalTime Now() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-// "missing from OUT: play 2 (…); swing records (…)", of the kind of the first part left out.
-Error MissingParts(const std::string& output, const std::vector<jobs::DroppedPart>& dropped) {
+// "missing from OUT: play 2 (…); swing records (…)", of the kind of the first part left out; without an output
+// file (plot, clubs) "not received from the watch: …".
+Error MissingParts(const std::optional<std::string>& output, const std::vector<jobs::DroppedPart>& dropped) {
     std::string parts;
     for (const auto& part : dropped) parts += (parts.empty() ? "" : "; ") + part.part + " (" + part.reason.detail + ")";
-    return Error{dropped.front().reason.kind, "missing from " + output + ": " + parts};
+    const std::string where = output ? "missing from " + *output : std::string("not received from the watch");
+    return Error{dropped.front().reason.kind, where + ": " + parts};
 }
 
 }  // namespace
@@ -60,9 +62,13 @@ Result<WatchImport> ImportFromWatch(const DeviceOptions& options, const WatchImp
         return jobs::ImportPlays(link, job, **output, jobs::PlayImportHooks{control, {}});
     });
     if (!report) return report.error();
+    // The file takes its place when closed: a failure to put it there fails the run.
+    (*output)->Close();
+    if (const auto* file = dynamic_cast<const FileCsvOutput*>(output->get()); file && file->Failure())
+        return *file->Failure();
     // The archive is a copy for later conversions: not keeping it is worth a line, never a failure.
     if (!report->archiveWarning.empty()) PrintWarning(report->archiveWarning);
-    if (!report->dropped.empty()) return MissingParts(name, report->dropped);
+    if (!report->dropped.empty()) return MissingParts(request.output, report->dropped);
     return WatchImport{false, std::move(report->received)};
 }
 

@@ -32,8 +32,11 @@ int RunWindowApp(int argc, char** argv) {
         return 1;
     }
 
+    // A second copy ends silently; a setup where no lock can be made starts anyway and says so once.
     const SingleInstanceLock instance;
-    if (!instance.Acquired()) return 0;
+    if (instance.Result() == SingleInstanceLock::Outcome::HeldByPeer) return 0;
+    if (instance.Result() == SingleInstanceLock::Outcome::Unavailable)
+        std::cerr << "zomera: " << instance.Problem().toStdString() << '\n';
 
     auto transport = sim::MakeTransport(std::get<sim::TransportChoice>(options));
     if (!transport) {

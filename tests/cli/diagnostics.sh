@@ -90,7 +90,7 @@ case $case_name in
   stdout-refused)
     "$cli" --simulate "$dir/watch" info >/dev/full 2>"$dir/stderr"
     [[ $? -eq 1 ]] || fail "a refused stdout is no failure"
-    one_line_matching "$dir/stderr" '^zomera-cli: error: writing the results: standard output refused the write$'
+    one_line_matching "$dir/stderr" '^zomera-cli: write error: standard output: No space left on device$'
     ;;
   *)
     fail "unknown case"

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fstream>
 
 #include "support/temp_dir.h"
 
@@ -39,6 +40,31 @@ TEST(SingleInstanceLock, LockOfACrashedCopyDoesNotBlock) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(std::filesystem::exists(dir / "Korrin GOLF.lock"));
     EXPECT_TRUE(SingleInstanceLock(Folder(dir)).Acquired());
+}
+
+TEST(SingleInstanceLock, EmptyOrGarbledLockFilesAreTakenOver) {
+    for (const char* content : {"", "not a lock\n", "999999999\nhost\napp\n"}) {
+        SCOPED_TRACE(content);
+        test::TempDir dir;
+        std::ofstream(dir / "Korrin GOLF.lock") << content;
+        EXPECT_TRUE(SingleInstanceLock(Folder(dir)).Acquired());
+    }
+}
+
+TEST(SingleInstanceLock, AMissingOrUnwritableFolderIsSaidNotSilent) {
+    test::TempDir dir;
+    const SingleInstanceLock missing(Folder(dir) + QStringLiteral("/missing"));
+    EXPECT_EQ(missing.Result(), SingleInstanceLock::Outcome::Unavailable);
+    EXPECT_TRUE(missing.Problem().contains(QStringLiteral("does not exist")));
+}
+
+TEST(SingleInstanceLock, WithoutARuntimeFolderTheLockNamesTheUser) {
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const SingleInstanceLock lock;
+    qputenv("XDG_RUNTIME_DIR", saved);
+    EXPECT_TRUE(lock.FilePath().endsWith(QStringLiteral("-") + QString::number(::getuid()) + QStringLiteral(".lock")))
+        << lock.FilePath().toStdString();
 }
 
 }  // namespace

@@ -1,10 +1,5 @@
+// CsvOutput and FileCsvOutput: one write call per line, and a file that reaches its place only when complete.
 #include "core/common/csv_output.h"
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 namespace zomera {
 
@@ -20,13 +15,9 @@ void CsvOutput::Close() {
 }
 
 Result<std::unique_ptr<FileCsvOutput>> FileCsvOutput::Create(const std::filesystem::path& path) {
-    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (descriptor < 0) {
-        const int error = errno;
-        const ErrorKind kind = (error == EACCES || error == EPERM) ? ErrorKind::Permission : ErrorKind::Io;
-        return Error{kind, "cannot create " + path.string() + ": " + std::strerror(error)};
-    }
-    return std::unique_ptr<FileCsvOutput>(new FileCsvOutput(descriptor));
+    auto file = AtomicFile::Create(path);
+    if (!file) return file.error();
+    return std::unique_ptr<FileCsvOutput>(new FileCsvOutput(std::move(*file)));
 }
 
 FileCsvOutput::~FileCsvOutput() {
@@ -34,21 +25,28 @@ FileCsvOutput::~FileCsvOutput() {
 }
 
 bool FileCsvOutput::WriteBytes(std::string_view bytes) {
-    // One write per line; the loop only finishes a write that the kernel cut short or a signal interrupted.
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (written == 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
+    return file_.Write(bytes);
+}
+
+Status FileCsvOutput::Finish() {
+    Close();
+    if (failure_) return *failure_;
+    return {};
+}
+
+void FileCsvOutput::Discard() {
+    discard_ = true;
+    Close();
 }
 
 void FileCsvOutput::Release() {
-    ::close(descriptor_);
+    // A write that failed keeps the old file: the writers close the output after a failure.
+    if (discard_) {
+        file_.Discard();
+        return;
+    }
+    Status committed = file_.Commit();
+    if (!committed) failure_ = committed.error();
 }
 
 }  // namespace zomera

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/common/atomic_file.h"
 #include "core/common/result.h"
 
 namespace zomera {
@@ -29,7 +30,9 @@ class CsvOutput {
     bool open_ = true;
 };
 
-// A file created anew (an existing file is truncated), written through its descriptor without buffering.
+// A file written under a temporary name and put in place when closed: Close (or the destructor) renames it over
+// the target when every write succeeded, and removes it otherwise, so a failed or interrupted run leaves the old
+// file as it was and never a fragment.
 class FileCsvOutput final : public CsvOutput {
   public:
     static Result<std::unique_ptr<FileCsvOutput>> Create(const std::filesystem::path& path);
@@ -37,12 +40,21 @@ class FileCsvOutput final : public CsvOutput {
     FileCsvOutput(const FileCsvOutput&) = delete;
     FileCsvOutput& operator=(const FileCsvOutput&) = delete;
 
+    // Closes and puts the file in place (unless a write failed); the reason when it did not get there.
+    Status Finish();
+    // Closes without putting the file in place: the old file stays as it was (a run that failed part-way).
+    void Discard();
+    // Why the file did not reach its place, once closed; nothing when it did.
+    const std::optional<Error>& Failure() const { return failure_; }
+
   private:
-    explicit FileCsvOutput(int descriptor) : descriptor_(descriptor) {}
+    explicit FileCsvOutput(AtomicFile file) : file_(std::move(file)) {}
     bool WriteBytes(std::string_view bytes) override;
     void Release() override;
 
-    int descriptor_;
+    AtomicFile file_;
+    std::optional<Error> failure_;
+    bool discard_ = false;
 };
 
 // Takes every line and keeps none: for callers that want what a writer reads, not what it writes.

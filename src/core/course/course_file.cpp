@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -251,8 +250,11 @@ Result<CourseFile> LoadCourseFile(const std::filesystem::path& path) {
 }
 
 Result<ByteBuffer> ReadCourseFile(const std::filesystem::path& path) {
+    // A FIFO would keep the open waiting for a writer, a folder has no bytes: only regular files are read.
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return Error{ErrorKind::Io, path.string() + " is a directory"};
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return Error{ErrorKind::Io, path.string() + ": is not a regular file"};
     std::ifstream in(path, std::ios::binary);
     if (!in) return Error{ErrorKind::Io, "cannot open " + path.string()};
     in.seekg(0, std::ios::end);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
+#include <string>
 
 namespace zomera::device {
 namespace {
@@ -46,7 +48,7 @@ void ConnectionMonitor::Run(std::stop_token stop) {
             link_.CheckPresence();
             continue;
         }
-        Status connected = link_.Connect(stop);
+        Status connected = ConnectOnce(stop);
         searching = !connected.ok();
         connected_.store(searching ? 0 : 1);
         {
@@ -55,6 +57,16 @@ void ConnectionMonitor::Run(std::stop_token stop) {
             lastFailure_ = searching ? std::optional<Error>(connected.error()) : std::nullopt;
         }
         passDone_.notify_all();
+    }
+}
+
+Status ConnectionMonitor::ConnectOnce(std::stop_token stop) {
+    // Nothing may leave this thread: an exception here would end the process. A failure to allocate what a
+    // watch's answers ask for is a failed connection like any other.
+    try {
+        return link_.Connect(stop);
+    } catch (const std::exception& failure) {
+        return Error{ErrorKind::BadReply, std::string("cannot connect: ") + failure.what()};
     }
 }
 

@@ -44,6 +44,7 @@ class ConnectionMonitor {
 
   private:
     void Run(std::stop_token stop);
+    Status ConnectOnce(std::stop_token stop);
 
     DeviceLink& link_;
     std::atomic<int>& connected_;

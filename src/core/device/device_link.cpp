@@ -66,7 +66,7 @@ Result<DeviceLink::Opened> DeviceLink::FindAndOpen() {
             lastFailure = Error{ErrorKind::BadReply, info.path + ": input and output reports differ in length"};
             continue;
         }
-        if (!CanCarryFrame(lengths->input)) {
+        if (lengths->input > kMaxReportLength || !CanCarryFrame(lengths->input)) {
             lastFailure = Error{ErrorKind::BadReply, info.path + ": reports of " + std::to_string(lengths->input) +
                                                          " bytes cannot carry a command frame"};
             continue;

@@ -29,6 +29,9 @@ struct HidInterfaceInfo {
     std::uint16_t usage = 0;
 };
 
+// The longest report a HID interface can have, counted as below: a report count is at most 16 bits of bytes.
+constexpr std::size_t kMaxReportLength = 65536;
+
 // Report byte lengths counted like the Windows HID capabilities: data bytes + 1 report-ID byte, 0 for none.
 struct ReportLengths {
     std::size_t input = 0;

@@ -19,6 +19,8 @@ enum GlobalTag : std::uint8_t {
 };
 enum LocalTag : std::uint8_t { kUsage = 0x0 };
 constexpr std::uint8_t kLongItemPrefix = 0xFE;
+// The data bits of the longest report (its length less the report-id byte).
+constexpr std::uint64_t kMaxReportBits = std::uint64_t{kMaxReportLength - 1} * 8;
 
 struct GlobalState {
     std::uint32_t usagePage = 0;
@@ -130,6 +132,13 @@ Result<std::vector<CollectionReports>> ParseReportDescriptor(std::span<const std
                         ReportBits& kind = tag == kInput    ? current.input
                                            : tag == kOutput ? current.output
                                                             : current.feature;
+                        // Sizes and counts are 32-bit items: their product, and a sum of many, can exceed any
+                        // report; such a descriptor describes no device this tool can talk to.
+                        if (bits > kMaxReportBits || kind[global.reportId] + bits > kMaxReportBits)
+                            return Error{ErrorKind::InvalidFile, "report " + std::to_string(global.reportId) +
+                                                                     " is longer than " +
+                                                                     std::to_string(kMaxReportLength) +
+                                                                     " bytes, more than a HID report can be"};
                         kind[global.reportId] += bits;
                         if (global.reportId != 0) current.reports.numberedReports = true;
                     }

@@ -9,8 +9,9 @@
 
 namespace zomera::firmware {
 
-// The image's size travels as a 32-bit word; a larger file cannot be an image for the watch.
-constexpr std::uintmax_t kMaxFirmwareFileBytes = 0xFFFFFFFFu;
+// No watch's flash holds a larger firmware image (its size travels as a 32-bit word, far larger still); the cap
+// keeps a huge file from being read into memory before its trailer is looked at.
+constexpr std::uintmax_t kMaxFirmwareFileBytes = 16u << 20;
 
 struct FirmwareFile {
     std::filesystem::path path;

@@ -7,11 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "core/common/byte_reader.h"
+#include "core/common/file_input.h"
 #include "core/common/line_format.h"
 
 namespace zomera::logs {
@@ -296,11 +295,10 @@ SwingParameterBlock SwingParameterBlock::FromParameterText(std::string_view cont
 }
 
 Result<SwingParameterBlock> LoadSwingParameterFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return Error{ErrorKind::InvalidFile, "cannot open parameter file " + path.string()};
-    const std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) return Error{ErrorKind::Io, "cannot read parameter file " + path.string()};
-    return SwingParameterBlock::FromParameterText(contents);
+    // The parse takes at most 68 reads of at most 99 characters: nothing past them is read.
+    auto contents = ReadInputHead(path, kFileLines * kReadChars);
+    if (!contents) return contents.error().WithContext("parameter file");
+    return SwingParameterBlock::FromParameterText(std::string(contents->begin(), contents->end()));
 }
 
 }  // namespace zomera::logs

@@ -1,14 +1,19 @@
 // The import archive: one folder per import with the received bytes and import.json naming them.
 #include "core/playdata/play_archive.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <string>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "core/common/atomic_file.h"
+#include "core/common/file_input.h"
 
 namespace zomera::playdata {
 namespace {
@@ -17,8 +22,10 @@ using nlohmann::json;
 
 constexpr const char* kSwingFile = "swing.bin";
 constexpr const char* kImportsFolder = "zomera/imports";
-// No watch holds anywhere near this much; the limit keeps a damaged index from asking for gigabytes.
-constexpr std::uint64_t kMaxFileBytes = 256u * 1024 * 1024;
+// No watch holds anywhere near this much; the limits keep a damaged index from asking for gigabytes, for one file
+// and for all the files it names together (one file may be named many times).
+constexpr std::uint64_t kMaxFileBytes = 16u << 20;
+constexpr std::uint64_t kMaxArchiveBytes = 32u << 20;
 constexpr std::uintmax_t kMaxIndexBytes = 1024 * 1024;
 constexpr std::uint64_t kMaxPayloadSize = 64 * 1024;
 constexpr int kMaxFolderAttempts = 100;
@@ -38,14 +45,6 @@ std::string FolderName(const LocalTime& when, int attempt) {
     return attempt == 1 ? std::string(name) : std::string(name) + "_" + std::to_string(attempt);
 }
 
-Status WriteBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) return Error{ErrorKind::Io, "cannot write " + path.string()};
-    return {};
-}
-
 Result<std::filesystem::path> MakeFreshFolder(const std::filesystem::path& root, const LocalTime& when) {
     std::error_code error;
     std::filesystem::create_directories(root, error);
@@ -63,12 +62,6 @@ json DataEntry(const std::string& file, const ReceivedData& data) {
     return json{{"file", file}, {"byteCount", data.byteCount}};
 }
 
-// A file name from the index: a plain name inside the folder, never a path that leads out of it.
-bool IsPlainName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
-
 std::optional<std::uint64_t> UnsignedField(const json& object, const char* key, std::uint64_t max) {
     const auto it = object.find(key);
     if (it == object.end() || !it->is_number_unsigned()) return std::nullopt;
@@ -77,24 +70,19 @@ std::optional<std::uint64_t> UnsignedField(const json& object, const char* key, 
     return value;
 }
 
+// A file of the folder, never read through a symbolic link (a link to an outside file of the right size would
+// otherwise be imported).
 Result<std::vector<std::uint8_t>> ReadExactly(const std::filesystem::path& path, std::uint64_t expected) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) return Error{ErrorKind::Io, "cannot read " + path.string() + ": " + error.message()};
-    if (size != expected)
-        return Error{ErrorKind::InvalidFile, path.string() + " holds " + std::to_string(size) + " bytes, " +
+    auto bytes = ReadInputFile(path, expected, LinkRule::Refuse);
+    if (bytes && bytes->size() != expected)
+        return Error{ErrorKind::InvalidFile, path.string() + " holds " + std::to_string(bytes->size()) + " bytes, " +
                                                  std::to_string(expected) + " expected"};
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(expected));
-    std::ifstream in(path, std::ios::binary);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size()))
-        return Error{ErrorKind::Io, "cannot read " + path.string()};
     return bytes;
 }
 
 // One data entry of the index, {"file", "byteCount"}, with its file read and its size checked.
 Result<ReceivedData> ReadDataEntry(const std::filesystem::path& folder, const json& entry, std::uint32_t payloadSize,
-                                   const std::string& what) {
+                                   const std::string& what, std::uint64_t& budget) {
     if (!entry.is_object()) return Invalid(folder, what + " is not an object");
     const auto byteCount = UnsignedField(entry, "byteCount", std::numeric_limits<std::uint32_t>::max());
     const auto file = entry.find("file");
@@ -104,9 +92,11 @@ Result<ReceivedData> ReadDataEntry(const std::filesystem::path& folder, const js
     if (!IsPlainName(name)) return Invalid(folder, what + " names \"" + name + "\", which is not a file of the folder");
     const std::uint64_t blocks = (*byteCount + payloadSize - 1) / payloadSize;
     const std::uint64_t expected = blocks * payloadSize;
-    if (expected > kMaxFileBytes) return Invalid(folder, what + " announces more bytes than any watch holds");
+    if (expected > kMaxFileBytes || expected > budget)
+        return Invalid(folder, what + " announces more bytes than any watch holds (16 MiB a file, 32 MiB in all)");
     auto bytes = ReadExactly(folder / name, expected);
     if (!bytes) return bytes.error();
+    budget -= expected;
     return ReceivedData{static_cast<std::uint32_t>(*byteCount), std::move(bytes).value()};
 }
 
@@ -115,43 +105,54 @@ Result<ReceivedData> ReadDataEntry(const std::filesystem::path& folder, const js
 std::filesystem::path DefaultArchiveRoot() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     if (dataHome && *dataHome == '/') return std::filesystem::path(dataHome) / kImportsFolder;
+    // Without HOME (a service, a cron job) the account's home from the password database; never the current
+    // folder. An empty path when there is none: WritePlayArchive refuses it.
     const char* home = std::getenv("HOME");
-    return std::filesystem::path(home ? home : ".") / ".local/share" / kImportsFolder;
+    if (home && *home == '/') return std::filesystem::path(home) / ".local/share" / kImportsFolder;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+        return std::filesystem::path(found->pw_dir) / ".local/share" / kImportsFolder;
+    return {};
 }
 
 Result<std::filesystem::path> WritePlayArchive(const std::filesystem::path& root, const LocalTime& when,
                                                const PlayArchive& archive) {
+    if (root.empty())
+        return Error{ErrorKind::Io,
+                     "no folder for the import archive: HOME and XDG_DATA_HOME are unset and the "
+                     "account has no home folder"};
     auto folder = MakeFreshFolder(root, when);
     if (!folder) return folder.error();
     json index{{"modelIndex", archive.modelIndex}, {"payloadSize", archive.payloadSize}, {"plays", json::array()}};
     for (const ReceivedPlay& play : archive.plays) {
         const std::string name = PlayFileName(play.index);
-        if (Status written = WriteBytes(*folder / name, play.data.Bytes()); !written) return written.error();
+        if (Status written = WriteFileAtomically(*folder / name, play.data.Bytes()); !written) return written.error();
         json entry = DataEntry(name, play.data);
         entry["index"] = play.index;
         index["plays"].push_back(std::move(entry));
     }
     if (archive.swing) {
-        if (Status written = WriteBytes(*folder / kSwingFile, archive.swing->Bytes()); !written) return written.error();
+        if (Status written = WriteFileAtomically(*folder / kSwingFile, archive.swing->Bytes()); !written)
+            return written.error();
         index["swing"] = DataEntry(kSwingFile, *archive.swing);
     }
     const std::string text = index.dump(2) + "\n";
-    const Status written =
-        WriteBytes(*folder / kArchiveIndexFile, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    const Status written = WriteFileAtomically(*folder / kArchiveIndexFile,
+                                               {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     if (!written) return written.error();
     return folder;
 }
 
 Result<PlayArchive> LoadPlayArchive(const std::filesystem::path& folder) {
     const std::filesystem::path indexPath = folder / kArchiveIndexFile;
-    std::error_code error;
-    const std::uintmax_t indexSize = std::filesystem::file_size(indexPath, error);
-    if (error)
-        return Error{ErrorKind::InvalidFile, "no import archive in " + folder.string() + " (" + indexPath.string() +
-                                                 ": " + error.message() + ")"};
-    if (indexSize > kMaxIndexBytes) return Invalid(folder, "too large for an archive index");
-    std::ifstream in(indexPath, std::ios::binary);
-    const json index = json::parse(in, nullptr, false);
+    auto text = ReadInputText(indexPath, kMaxIndexBytes, LinkRule::Refuse);
+    if (!text)
+        return Error{ErrorKind::InvalidFile,
+                     "no import archive in " + folder.string() + " (" + text.error().detail + ")"};
+    const json index = json::parse(*text, nullptr, false);
     if (index.is_discarded() || !index.is_object()) return Invalid(folder, "not a JSON object");
 
     PlayArchive archive;
@@ -162,6 +163,7 @@ Result<PlayArchive> LoadPlayArchive(const std::filesystem::path& folder) {
     archive.modelIndex = static_cast<std::uint16_t>(*modelIndex);
     archive.payloadSize = static_cast<std::uint32_t>(*payloadSize);
 
+    std::uint64_t budget = kMaxArchiveBytes;
     const auto plays = index.find("plays");
     if (plays == index.end() || !plays->is_array()) return Invalid(folder, "lacks the list of plays");
     for (const json& entry : *plays) {
@@ -172,12 +174,12 @@ Result<PlayArchive> LoadPlayArchive(const std::filesystem::path& folder) {
         // The CSV lists plays in the watch's order, each once.
         if (!archive.plays.empty() && *playIndex <= archive.plays.back().index)
             return Invalid(folder, what + " is out of the watch's order");
-        auto data = ReadDataEntry(folder, entry, archive.payloadSize, what);
+        auto data = ReadDataEntry(folder, entry, archive.payloadSize, what, budget);
         if (!data) return data.error();
         archive.plays.push_back({static_cast<std::uint32_t>(*playIndex), std::move(data).value()});
     }
     if (const auto swing = index.find("swing"); swing != index.end() && !swing->is_null()) {
-        auto data = ReadDataEntry(folder, *swing, archive.payloadSize, "the swing entry");
+        auto data = ReadDataEntry(folder, *swing, archive.payloadSize, "the swing entry", budget);
         if (!data) return data.error();
         archive.swing = std::move(data).value();
     }

@@ -1,14 +1,24 @@
 // Recording every exchange as a text line, and replaying such a log through the same port.
 #include "core/sim/recording_transport.h"
 
+#include "core/common/file_input.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <sstream>
+#include <string>
 
 namespace zomera::device {
 namespace {
 
 constexpr std::size_t kMaxReplayLineBytes = 1 << 20;  // a report is at most 64 KiB, twice that in hex
+// A recording of a whole course update (about 8 MB sent in hex, as many bytes of replies) fits several times.
+constexpr std::uintmax_t kMaxReplayFileBytes = 128u << 20;
 
 std::string Hex(std::span<const std::uint8_t> bytes) {
     static const char kDigits[] = "0123456789abcdef";
@@ -69,19 +79,23 @@ class RecordingDevice : public HidDevice {
 
     Result<ReportLengths> Lengths() override {
         auto lengths = inner_->Lengths();
-        if (lengths)
-            log_.Log("lengths " + std::to_string(lengths->input) + " " + std::to_string(lengths->output) + " " +
-                     std::to_string(lengths->feature));
+        if (lengths) {
+            Status logged = log_.Log("lengths " + std::to_string(lengths->input) + " " +
+                                     std::to_string(lengths->output) + " " + std::to_string(lengths->feature));
+            if (!logged) return logged.error();
+        }
         return lengths;
     }
     Status Write(std::span<const std::uint8_t> report, std::chrono::milliseconds limit) override {
         Status written = inner_->Write(report, limit);
-        log_.Log("write " + Hex(report) + " " + (written ? std::string("ok") : KindWord(written.error().kind)));
-        return written;
+        Status logged =
+            log_.Log("write " + Hex(report) + " " + (written ? std::string("ok") : KindWord(written.error().kind)));
+        return logged ? written : logged;
     }
     Result<std::size_t> Read(std::span<std::uint8_t> report, std::chrono::milliseconds limit) override {
         auto read = inner_->Read(report, limit);
-        log_.Log(read ? "read " + Hex(report.first(*read)) : "read - " + KindWord(read.error().kind));
+        Status logged = log_.Log(read ? "read " + Hex(report.first(*read)) : "read - " + KindWord(read.error().kind));
+        if (!logged) return logged.error();
         return read;
     }
     void DiscardQueuedInput() override { inner_->DiscardQueuedInput(); }
@@ -96,17 +110,40 @@ class RecordingDevice : public HidDevice {
 
 Result<std::unique_ptr<RecordingTransport>> RecordingTransport::Create(std::unique_ptr<HidTransport> inner,
                                                                        const std::filesystem::path& log) {
-    std::ofstream out(log, std::ios::trunc);
-    if (!out) return Error{ErrorKind::Io, "cannot write " + log.string()};
-    return std::unique_ptr<RecordingTransport>(new RecordingTransport(std::move(inner), std::move(out)));
+    const int descriptor = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return Error{ErrorKind::Io, "cannot write the recording " + log.string() + ": " + std::strerror(errno)};
+    return std::unique_ptr<RecordingTransport>(new RecordingTransport(std::move(inner), descriptor, log));
 }
 
-RecordingTransport::RecordingTransport(std::unique_ptr<HidTransport> inner, std::ofstream log)
-    : inner_(std::move(inner)), log_(std::move(log)) {}
+RecordingTransport::RecordingTransport(std::unique_ptr<HidTransport> inner, int descriptor, std::filesystem::path path)
+    : inner_(std::move(inner)), descriptor_(descriptor), path_(std::move(path)) {}
 
-void RecordingTransport::Log(const std::string& line) {
+RecordingTransport::~RecordingTransport() {
+    ::close(descriptor_);
+}
+
+Status RecordingTransport::Log(const std::string& line) {
     std::lock_guard lock(mutex_);
-    log_ << line << '\n' << std::flush;
+    if (failure_) return *failure_;
+    const std::string text = line + '\n';
+    std::string_view left = text;
+    while (!left.empty()) {
+        const ssize_t written = ::write(descriptor_, left.data(), left.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            failure_ = Error{ErrorKind::Io, "cannot write the recording " + path_.string() + ": " +
+                                                std::strerror(written < 0 ? errno : ENOSPC)};
+            return *failure_;
+        }
+        left.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return {};
+}
+
+std::optional<Error> RecordingTransport::Failure() const {
+    std::lock_guard lock(mutex_);
+    return failure_;
 }
 
 std::vector<HidInterfaceInfo> RecordingTransport::Enumerate() {
@@ -121,14 +158,15 @@ std::vector<HidInterfaceInfo> RecordingTransport::Enumerate() {
             if (std::find(seenInterfaces_.begin(), seenInterfaces_.end(), line) != seenInterfaces_.end()) continue;
             seenInterfaces_.push_back(line);
         }
-        Log(line);
+        (void)Log(line);  // a failure is kept and fails the open that follows
     }
     return interfaces;
 }
 
 Result<std::unique_ptr<HidDevice>> RecordingTransport::Open(const std::string& path) {
     auto opened = inner_->Open(path);
-    Log("open " + path + " " + (opened ? std::string("ok") : KindWord(opened.error().kind)));
+    Status logged = Log("open " + path + " " + (opened ? std::string("ok") : KindWord(opened.error().kind)));
+    if (!logged) return logged.error();
     if (!opened) return opened.error();
     return std::unique_ptr<HidDevice>(std::make_unique<RecordingDevice>(*this, std::move(*opened)));
 }
@@ -207,57 +245,91 @@ class ReplayDevice : public HidDevice {
 
 }  // namespace
 
-Result<std::unique_ptr<ReplayTransport>> ReplayTransport::Load(const std::filesystem::path& log) {
-    std::ifstream in(log);
-    if (!in) return Error{ErrorKind::InvalidFile, "cannot open " + log.string()};
-    auto script = std::make_shared<Script>();
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        const Error damaged{ErrorKind::InvalidFile, log.string() + ": line " + std::to_string(number) + " is damaged"};
-        if (line.size() > kMaxReplayLineBytes) return damaged;
-        std::istringstream fields(line);
+namespace {
+
+Status ParseLengths(std::istringstream& fields, ReportLengths& lengths) {
+    unsigned long long values[3] = {};
+    for (auto& value : values) {
         std::string word;
         fields >> word;
-        if (word == "interface") {
-            HidInterfaceInfo info;
-            unsigned vid, pid, version, page, usage;
-            fields >> info.path >> std::hex >> vid >> pid >> version >> page >> usage;
-            if (!fields) return damaged;
-            info.attributes = HidAttributes{static_cast<std::uint16_t>(vid), static_cast<std::uint16_t>(pid),
-                                            static_cast<std::uint16_t>(version)};
-            info.usagePage = static_cast<std::uint16_t>(page);
-            info.usage = static_cast<std::uint16_t>(usage);
-            script->interfaces.push_back(info);
-        } else if (word == "open") {
-            std::string path, outcome;
-            fields >> path >> outcome;
-            if (!fields) return damaged;
-            script->opens[path] =
-                outcome == "ok" ? std::optional<ErrorKind>() : KindOf(outcome).value_or(ErrorKind::Io);
-        } else if (word == "lengths") {
-            fields >> script->lengths.input >> script->lengths.output >> script->lengths.feature;
-            if (!fields) return damaged;
-        } else if (word == "write" || word == "read") {
-            std::string hex, outcome;
-            fields >> hex >> outcome;
-            Script::Exchange exchange;
-            exchange.isWrite = word == "write";
-            exchange.line = number;
-            if (hex != "-") {
-                auto bytes = FromHex(hex);
-                if (!bytes) return damaged;
-                exchange.bytes = std::move(*bytes);
-            }
-            if (!outcome.empty() && outcome != "ok") exchange.failure = KindOf(outcome).value_or(ErrorKind::Io);
-            script->exchanges.push_back(std::move(exchange));
-        } else if (!word.empty()) {
-            return damaged;
-        }
+        if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos)
+            return Error{ErrorKind::InvalidFile, "report lengths must be three numbers"};
+        if (word.size() > 6 || std::stoull(word) > kMaxReportLength)
+            return Error{ErrorKind::InvalidFile, "report length " + word + " is beyond what a HID report can be (" +
+                                                     std::to_string(kMaxReportLength) + " bytes)"};
+        value = std::stoull(word);
+    }
+    lengths = ReportLengths{values[0], values[1], values[2]};
+    return {};
+}
+
+Status ParseLine(const std::string& line, int number, ReplayTransport::Script& script);
+
+}  // namespace
+
+Result<std::unique_ptr<ReplayTransport>> ReplayTransport::Load(const std::filesystem::path& log) {
+    auto text = ReadInputText(log, kMaxReplayFileBytes);
+    if (!text) return Error{ErrorKind::InvalidFile, text.error().detail};
+    auto script = std::make_shared<Script>();
+    std::size_t start = 0;
+    for (int number = 1; start < text->size(); ++number) {
+        std::size_t end = text->find('\n', start);
+        if (end == std::string::npos) end = text->size();
+        const auto prefix = log.string() + ": line " + std::to_string(number);
+        if (end - start > kMaxReplayLineBytes) return Error{ErrorKind::InvalidFile, prefix + " is longer than 1 MiB"};
+        if (Status parsed = ParseLine(text->substr(start, end - start), number, *script); !parsed)
+            return parsed.error().WithContext(prefix);
+        start = end + 1;
     }
     return std::unique_ptr<ReplayTransport>(new ReplayTransport(std::move(script)));
 }
+
+namespace {
+
+Status ParseLine(const std::string& line, int number, ReplayTransport::Script& script) {
+    using Script = ReplayTransport::Script;
+    const Error damaged{ErrorKind::InvalidFile, "damaged"};
+    std::istringstream fields(line);
+    std::string word;
+    fields >> word;
+    if (word == "interface") {
+        HidInterfaceInfo info;
+        unsigned vid, pid, version, page, usage;
+        fields >> info.path >> std::hex >> vid >> pid >> version >> page >> usage;
+        if (!fields) return damaged;
+        info.attributes = HidAttributes{static_cast<std::uint16_t>(vid), static_cast<std::uint16_t>(pid),
+                                        static_cast<std::uint16_t>(version)};
+        info.usagePage = static_cast<std::uint16_t>(page);
+        info.usage = static_cast<std::uint16_t>(usage);
+        script.interfaces.push_back(info);
+    } else if (word == "open") {
+        std::string path, outcome;
+        fields >> path >> outcome;
+        if (!fields) return damaged;
+        script.opens[path] = outcome == "ok" ? std::optional<ErrorKind>() : KindOf(outcome).value_or(ErrorKind::Io);
+    } else if (word == "lengths") {
+        return ParseLengths(fields, script.lengths);
+    } else if (word == "write" || word == "read") {
+        std::string hex, outcome;
+        fields >> hex >> outcome;
+        Script::Exchange exchange;
+        exchange.isWrite = word == "write";
+        exchange.line = number;
+        if (hex != "-") {
+            auto bytes = FromHex(hex);
+            if (!bytes) return damaged;
+            if (bytes->size() > kMaxReportLength) return Error{ErrorKind::InvalidFile, "report longer than 64 KiB"};
+            exchange.bytes = std::move(*bytes);
+        }
+        if (!outcome.empty() && outcome != "ok") exchange.failure = KindOf(outcome).value_or(ErrorKind::Io);
+        script.exchanges.push_back(std::move(exchange));
+    } else if (!word.empty()) {
+        return damaged;
+    }
+    return {};
+}
+
+}  // namespace
 
 std::vector<HidInterfaceInfo> ReplayTransport::Enumerate() {
     return script_->interfaces;

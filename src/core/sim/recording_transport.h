@@ -6,9 +6,9 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "core/device/hid_transport.h"
 
@@ -26,15 +26,22 @@ class RecordingTransport : public HidTransport {
     std::unique_ptr<RemovalWatch> WatchRemovals(RemovalCallback onRemoved) override;
     bool IsPresent(const std::string& path) override { return inner_->IsPresent(path); }
 
-    // Writes one line (thread-safe), flushed at once so a crash keeps what came before.
-    void Log(const std::string& line);
+    // Writes one line (thread-safe) straight to the file, so a crash keeps what came before. A recording that
+    // cannot be written whole is useless as a fixture: the first failure is kept, returned by this and every later
+    // call, and fails the exchange being recorded (and every later open), so the run fails with it.
+    Status Log(const std::string& line);
+    std::optional<Error> Failure() const;
+
+    ~RecordingTransport() override;
 
   private:
-    RecordingTransport(std::unique_ptr<HidTransport> inner, std::ofstream log);
+    RecordingTransport(std::unique_ptr<HidTransport> inner, int descriptor, std::filesystem::path path);
 
     std::unique_ptr<HidTransport> inner_;
-    std::mutex mutex_;
-    std::ofstream log_;
+    mutable std::mutex mutex_;
+    int descriptor_;
+    std::filesystem::path path_;
+    std::optional<Error> failure_;
     std::vector<std::string> seenInterfaces_;
 };
 

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "core/device/device_identity.h"
+#include "core/sim/watch_content.h"
 
 namespace zomera::sim {
 
@@ -63,6 +64,11 @@ class SimDevice : public device::HidDevice {
             std::lock_guard lock(state_->mutex);
             if (Status usable = UsableLocked(); !usable) return usable;
             auto answer = state_->peer.Take(report);
+            // Not Io: the link lets the read decide after an Io write error, and this request has no answer. The
+            // watch refusing the block is what the job sees.
+            if (answer.failure)
+                return Error{ErrorKind::BadReply,
+                             "the simulated watch cannot keep what it received: " + answer.failure->detail};
             if (answer.unplug) {
                 removed = state_->UnplugLocked();
             } else if (answer.reply) {

@@ -12,7 +12,8 @@ namespace {
 using device::CommandFrame;
 
 constexpr std::uint8_t kErasePercents[] = {0, 25, 50, 75, 100};
-// Uploads larger than this are not kept (the watch's flash is far smaller); blocks are still acknowledged.
+// Uploads larger than this are not kept (the watch's flash is far smaller); blocks are still acknowledged, and
+// the last one fails the transfer.
 constexpr std::uint32_t kMaxUploadBytes = 64u << 20;
 
 std::vector<std::uint8_t> LogList(const std::vector<RecordedLog>& logs) {
@@ -63,6 +64,7 @@ void SimulatedWatch::OnOpening(std::uint8_t command, std::uint32_t index, std::u
         case 2:
         case 3:
             uploads_[command] = Upload{word0, {}};
+            failedUploads_.erase(command);
             uploads_[command].bytes.reserve(std::min(word0, kMaxUploadBytes));
             break;
         case 4:
@@ -127,16 +129,32 @@ void SimulatedWatch::OnBlock(std::uint8_t command, std::uint32_t index, std::spa
             break;
         case 2:
         case 3: {
+            // A retry of the block that completed a failed upload fails the same way.
+            if (const auto failed = failedUploads_.find(command); failed != failedUploads_.end()) {
+                failure_ = failed->second;
+                break;
+            }
             auto found = uploads_.find(command);
             if (found == uploads_.end()) break;
             Upload& upload = found->second;
             const std::uint64_t offset = std::uint64_t{index} * received.size();
-            if (upload.size > kMaxUploadBytes || offset >= upload.size) break;
+            if (offset >= upload.size) break;
             const std::size_t count = std::min<std::uint64_t>(received.size(), upload.size - offset);
+            const bool last = offset + count == upload.size;
+            if (upload.size > kMaxUploadBytes) {
+                if (last) {
+                    failure_ = Error{ErrorKind::Io, "an upload of " + std::to_string(upload.size) +
+                                                        " bytes is more than the simulated watch keeps (64 MiB)"};
+                    failedUploads_[command] = *failure_;
+                    uploads_.erase(found);
+                }
+                break;
+            }
             if (upload.bytes.size() < offset + count) upload.bytes.resize(offset + count);
             std::copy_n(received.begin(), count, upload.bytes.begin() + static_cast<std::ptrdiff_t>(offset));
-            if (offset + count == upload.size) {
-                if (onReceived_) onReceived_(command == 2 ? kReceivedFirmware : kReceivedCourse, upload.bytes);
+            if (last) {
+                Keep(command == 2 ? kReceivedFirmware : kReceivedCourse, upload.bytes);
+                if (failure_) failedUploads_[command] = *failure_;
                 uploads_.erase(found);
             }
             break;
@@ -163,7 +181,7 @@ void SimulatedWatch::OnBlock(std::uint8_t command, std::uint32_t index, std::spa
         case 14: {
             std::fill(content_.params.begin(), content_.params.end(), 0);
             std::copy_n(received.begin(), std::min(received.size(), content_.params.size()), content_.params.begin());
-            if (onReceived_) onReceived_(kReceivedParams, content_.params);
+            Keep(kReceivedParams, content_.params);
             break;
         }
         case 15:
@@ -177,6 +195,11 @@ void SimulatedWatch::OnBlock(std::uint8_t command, std::uint32_t index, std::spa
         default:
             break;
     }
+}
+
+void SimulatedWatch::Keep(const char* name, std::span<const std::uint8_t> bytes) {
+    if (!onReceived_) return;
+    if (Status kept = onReceived_(name, bytes); !kept) failure_ = kept.error();
 }
 
 void SimulatedWatch::FinishErase(std::uint8_t command) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/device/command_frame.h"
@@ -19,8 +20,8 @@ constexpr const char* kReceivedFirmware = "firmware.bin";
 constexpr const char* kReceivedCourse = "course.bin";
 constexpr const char* kReceivedParams = "params.bin";
 
-// Told each time the watch has received a whole file (name as above).
-using ReceivedSink = std::function<void(const std::string& name, std::span<const std::uint8_t> bytes)>;
+// Told each time the watch has received a whole file (name as above); a failure to keep it fails that request.
+using ReceivedSink = std::function<Status(const std::string& name, std::span<const std::uint8_t> bytes)>;
 
 // Not thread-safe: the transport serialises requests.
 class SimulatedWatch {
@@ -34,6 +35,10 @@ class SimulatedWatch {
     // marks or checksum), as the watch ignores those.
     std::optional<std::vector<std::uint8_t>> Answer(std::span<const std::uint8_t> request);
 
+    // Why the watch could not keep what the last request completed (the sink failed, or the upload was larger
+    // than it keeps); cleared by the call. The transport fails that request with it.
+    std::optional<Error> TakeFailure() { return std::exchange(failure_, std::nullopt); }
+
   private:
     struct Upload {
         std::uint32_t size = 0;
@@ -45,6 +50,7 @@ class SimulatedWatch {
                  std::span<std::uint8_t> payload);
     void ServeDownload(std::uint8_t command, std::uint32_t index, std::span<std::uint8_t> payload) const;
     void FinishErase(std::uint8_t command);
+    void Keep(const char* name, std::span<const std::uint8_t> bytes);
 
     WatchContent content_;
     ReceivedSink onReceived_;
@@ -52,6 +58,8 @@ class SimulatedWatch {
     std::map<std::uint8_t, Upload> uploads_;                       // commands 2 and 3
     std::map<std::uint8_t, std::vector<std::uint8_t>> downloads_;  // what the last opening request selected
     std::map<std::uint8_t, std::size_t> erasePolls_;               // commands 8 and 9
+    std::optional<Error> failure_;
+    std::map<std::uint8_t, Error> failedUploads_;  // until the next opening request of that command
 };
 
 }  // namespace zomera::sim

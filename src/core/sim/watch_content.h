@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "core/common/result.h"
@@ -27,7 +29,7 @@ struct WatchContent {
     std::size_t reportLength = kDefaultReportLength;
     std::array<std::uint8_t, 3> firmwareVersion{1, 0, 0};  // major, minor, build
     std::vector<RecordedLog> plays;                  // commands 4 and 5: the play data import and the GPS log page
-    std::vector<RecordedLog> gSensorLogs;                // commands 6 and 7
+    std::vector<RecordedLog> gSensorLogs;            // commands 6 and 7
     std::optional<std::vector<std::uint8_t>> swing;  // command 19; none: command 18 answers 0
     std::optional<std::uint32_t> swingCount;         // command 18; default: whole 256-byte records in swing
     std::optional<std::vector<std::uint8_t>> dump;   // command 21; none: command 20 answers 0
@@ -42,8 +44,14 @@ struct WatchContent {
 constexpr const char* kContentFileName = "device.json";
 
 // Reads DIR/device.json and the files it names. Every key is optional; a value of the wrong type, a missing
-// file or an impossible setting is an InvalidFile error naming it.
+// file or an impossible setting is an InvalidFile error naming it. File names lead only into the folder, no file
+// is read through a symbolic link, and each file (16 MiB), all of them (32 MiB) and device.json (1 MiB) are capped.
 Result<WatchContent> LoadWatchContent(const std::filesystem::path& folder);
+
+// Keeps a file the watch received as receivedFolder/name (created when missing; a link or a file in its place is
+// an error), written atomically; the error says what could not be saved.
+Status SaveReceivedFile(const std::filesystem::path& receivedFolder, const std::string& name,
+                        std::span<const std::uint8_t> bytes);
 
 // Writes the content as a folder that LoadWatchContent reads back.
 Status SaveWatchContent(const WatchContent& content, const std::filesystem::path& folder);

@@ -2,7 +2,7 @@
 // reply, or a removal instead of an answer.
 #include "core/sim/watch_peer.h"
 
-#include <fstream>
+#include "core/sim/watch_content.h"
 
 #include "core/common/byte_reader.h"
 #include "core/device/command_frame.h"
@@ -14,15 +14,14 @@ using device::CommandFrame;
 WatchPeer::WatchPeer(WatchContent content, SimOptions options)
     : options_(std::move(options)),
       watch_(std::move(content),
-             [this](const std::string& name, std::span<const std::uint8_t> bytes) { SaveReceived(name, bytes); }) {}
+             [this](const std::string& name, std::span<const std::uint8_t> bytes) {
+                 return SaveReceived(name, bytes);
+             }) {}
 
-void WatchPeer::SaveReceived(const std::string& name, std::span<const std::uint8_t> bytes) {
+Status WatchPeer::SaveReceived(const std::string& name, std::span<const std::uint8_t> bytes) {
     received_[name].assign(bytes.begin(), bytes.end());
-    if (!options_.receivedFolder) return;
-    std::error_code error;
-    std::filesystem::create_directories(*options_.receivedFolder, error);
-    std::ofstream out(*options_.receivedFolder / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!options_.receivedFolder) return {};
+    return SaveReceivedFile(*options_.receivedFolder, name, bytes);
 }
 
 std::optional<std::vector<std::uint8_t>> WatchPeer::Received(const std::string& name) const {
@@ -35,6 +34,7 @@ PeerAnswer WatchPeer::Take(std::span<const std::uint8_t> request) {
     const std::uint64_t number = ++requestCount_;
     if (options_.keepRequests) requests_.emplace_back(request.begin(), request.end());
     auto reply = watch_.Answer(request);
+    if (auto failure = watch_.TakeFailure()) return {std::nullopt, false, std::move(failure)};
     const auto fault = FaultFor(options_.faults, number);
     if (fault == FaultKind::Unplug) return {std::nullopt, true};
     if (!reply || fault == FaultKind::Timeout) return {};

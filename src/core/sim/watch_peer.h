@@ -37,6 +37,7 @@ struct PeerReply {
 struct PeerAnswer {
     std::optional<PeerReply> reply;  // none: the watch stays silent
     bool unplug = false;             // the watch is removed instead of answering
+    std::optional<Error> failure;    // the watch could not keep what it received; it does not answer
 };
 
 // Not thread-safe: whoever carries the reports (the simulated transport, an emulated node) serialises requests.
@@ -56,7 +57,7 @@ class WatchPeer {
     const WatchContent& Content() const { return watch_.Content(); }
 
   private:
-    void SaveReceived(const std::string& name, std::span<const std::uint8_t> bytes);
+    Status SaveReceived(const std::string& name, std::span<const std::uint8_t> bytes);
     PeerReply Shape(std::vector<std::uint8_t> reply, std::optional<FaultKind> fault) const;
 
     SimOptions options_;

@@ -1,10 +1,16 @@
+// RecordingTransport and ReplayTransport: a recorded session replays; damaged and hostile logs are refused.
 #include "core/sim/recording_transport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
 
 #include "core/device/block_transfer.h"
 #include "core/device/device_link.h"
 #include "core/sim/sim_transport.h"
+#include "support/child_process.h"
 #include "support/sim_setup.h"
 #include "support/temp_dir.h"
 
@@ -68,6 +74,69 @@ TEST(RecordingTransport, DamagedLogsAreRefused) {
         test::TempDir dir;
         test::WriteFileBytes(dir / "log", {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
         EXPECT_FALSE(ReplayTransport::Load(dir / "log").ok());
+    }
+}
+
+constexpr const char* kInterfaceLines = "interface /dev/x 10c4 8adb 0001 ff00 0001\nopen /dev/x ok\n";
+constexpr long kReplayMemoryCeilingKiB = 64 * 1024;
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct HostileLogRow {
+    const char* name;
+    std::function<std::filesystem::path(const test::TempDir&)> make;
+    const char* says;
+};
+
+std::function<std::filesystem::path(const test::TempDir&)> LogOf(std::string text) {
+    return [text](const test::TempDir& dir) {
+        WriteText(dir / "huge.log", text);
+        return dir / "huge.log";
+    };
+}
+
+const HostileLogRow kHostileLogRows[] = {
+    {"length near 2^64", LogOf(std::string(kInterfaceLines) + "lengths 18446744073709551565 18446744073709551565 0\n"),
+     "line 3: report length 18446744073709551565 is beyond what a HID report can be"},
+    {"length near 2^40", LogOf(std::string(kInterfaceLines) + "lengths 1099511627789 1099511627789 0\n"),
+     "line 3: report length 1099511627789"},
+    {"length of 4 GB", LogOf(std::string(kInterfaceLines) + "lengths 4000000077 4000000077 0\n"),
+     "line 3: report length 4000000077"},
+    {"one byte past the HID limit", LogOf(std::string(kInterfaceLines) + "lengths 65537 65537 0\n"),
+     "line 3: report length 65537"},
+    {"an endless device", [](const test::TempDir&) { return std::filesystem::path("/dev/zero"); },
+     "is not a regular file"},
+    {"a FIFO",
+     [](const test::TempDir& dir) {
+         ::mkfifo((dir / "fifo").c_str(), 0600);
+         return dir / "fifo";
+     },
+     "is not a regular file"},
+    {"a folder", [](const test::TempDir& dir) { return dir.path(); }, "is a folder"},
+    {"a line of 2 MiB", LogOf(std::string(kInterfaceLines) + "write " + std::string(2 << 20, 'a')),
+     "line 3 is longer than 1 MiB"},
+    {"a 2 GB sparse file",
+     [](const test::TempDir& dir) {
+         WriteText(dir / "sparse.log", "");
+         std::filesystem::resize_file(dir / "sparse.log", 2ull << 30);
+         return dir / "sparse.log";
+     },
+     "is larger than 128 MiB"},
+};
+
+TEST(ReplayTransport, RefusesHostileLogsByLineInBoundedMemory) {
+    for (const auto& row : kHostileLogRows) {
+        SCOPED_TRACE(row.name);
+        test::TempDir dir;
+        const auto path = row.make(dir);
+        const auto outcome = test::RunRefusalInChild(
+            test::ErrorOf<std::unique_ptr<ReplayTransport>>([&] { return ReplayTransport::Load(path); }),
+            ErrorKind::InvalidFile, row.says);
+        EXPECT_EQ(outcome.exitStatus, 0);
+        EXPECT_LT(outcome.peakMemoryKiB, kReplayMemoryCeilingKiB);
+        RecordProperty(row.name, std::to_string(outcome.peakMemoryKiB));
     }
 }
 

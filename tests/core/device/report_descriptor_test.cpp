@@ -75,5 +75,33 @@ TEST(ReportDescriptor, WatchSizedReportsAndDamagedDescriptors) {
     EXPECT_FALSE(ParseReportDescriptor(longCut).ok());
 }
 
+TEST(ReportDescriptor, RefusesReportsLongerThanAHidReport) {
+    struct Row {
+        const char* name;
+        std::vector<std::uint8_t> descriptor;
+    };
+    const Row rows[] = {
+        // Report Size and Report Count of 2^32 - 1 each: their product overflows 64 bits of report bits.
+        {"size times count overflows", {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x77, 0xFF, 0xFF, 0xFF,
+                                        0xFF, 0x97, 0xFF, 0xFF, 0xFF, 0xFF, 0x09, 0x01, 0x81, 0x02, 0xC0}},
+        // Two inputs of 65535 bytes each add up to one report of 131070 bytes.
+        {"two items add up past the limit",
+         {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x08, 0x96, 0xFF, 0xFF, 0x81, 0x02, 0x81, 0x02, 0xC0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto parsed = ParseReportDescriptor(row.descriptor);
+        ASSERT_FALSE(parsed.ok());
+        EXPECT_EQ(parsed.error().kind, ErrorKind::InvalidFile);
+        EXPECT_NE(parsed.error().detail.find("more than a HID report can be"), std::string::npos);
+    }
+    // 65535 data bytes and the report-id byte: the longest report there is.
+    const std::vector<std::uint8_t> longest = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75,
+                                               0x08, 0x96, 0xFF, 0xFF, 0x81, 0x02, 0xC0};
+    const auto parsed = ParseReportDescriptor(longest);
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_EQ((*parsed)[0].lengths.input, kMaxReportLength);
+}
+
 }  // namespace
 }  // namespace zomera::device

@@ -1,10 +1,15 @@
 // Import archives: written and read back whole, a folder per import, and damaged archives refused.
 #include "core/playdata/play_archive.h"
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace zomera::playdata {
@@ -110,6 +115,80 @@ TEST(PlayArchive, MissingDataFileIsAnError) {
     const auto loaded = LoadPlayArchive(dir.path());
     ASSERT_FALSE(loaded.ok());
     EXPECT_NE(loaded.error().detail.find("swing.bin"), std::string::npos);
+}
+
+constexpr long kArchiveMemoryCeilingKiB = 80 * 1024;
+
+std::string RepeatedPlays(int times) {
+    std::string list;
+    for (int i = 0; i < times; ++i)
+        list += std::string(i ? "," : "") + R"({"index":)" + std::to_string(i) +
+                R"(,"byteCount":16777216,"file":"big.bin"})";
+    return R"({"modelIndex":2,"payloadSize":65536,"plays":[)" + list + "]}";
+}
+
+struct HostileArchiveRow {
+    const char* name;
+    std::function<void(const TempDir&)> make;  // makes DIR/archive
+    const char* says;
+};
+
+const HostileArchiveRow kHostileArchiveRows[] = {
+    {"one 16 MiB file named 60 times",
+     [](const TempDir& dir) {
+         std::ofstream(dir / "archive" / "big.bin").close();
+         std::filesystem::resize_file(dir / "archive" / "big.bin", 16u << 20);
+         WriteText(dir / "archive" / "import.json", RepeatedPlays(60));
+     },
+     "announces more bytes than any watch holds"},
+    {"play1.bin links to an outside file of the right size",
+     [](const TempDir& dir) {
+         WriteText(dir / "outside.bin", std::string(8, '\x7F'));
+         std::filesystem::create_symlink(dir / "outside.bin", dir / "archive" / "play1.bin");
+         WriteText(dir / "archive" / "import.json",
+                   R"({"modelIndex":2,"payloadSize":4,"plays":[{"index":0,"byteCount":5,"file":"play1.bin"}]})");
+     },
+     "is a symbolic link"},
+    {"play1.bin is a folder",
+     [](const TempDir& dir) {
+         std::filesystem::create_directory(dir / "archive" / "play1.bin");
+         WriteText(dir / "archive" / "import.json",
+                   R"({"modelIndex":2,"payloadSize":4,"plays":[{"index":0,"byteCount":5,"file":"play1.bin"}]})");
+     },
+     "is a folder"},
+    {"import.json is a FIFO", [](const TempDir& dir) { ::mkfifo((dir / "archive" / "import.json").c_str(), 0600); },
+     "is not a regular file"},
+    {"import.json of 2 GB",
+     [](const TempDir& dir) {
+         std::ofstream(dir / "archive" / "import.json").close();
+         std::filesystem::resize_file(dir / "archive" / "import.json", 2ull << 30);
+     },
+     "is larger than 1 MiB"},
+};
+
+TEST(PlayArchive, RefusesHostileArchivesInBoundedMemory) {
+    for (const auto& row : kHostileArchiveRows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        std::filesystem::create_directory(dir / "archive");
+        row.make(dir);
+        const auto outcome =
+            test::RunRefusalInChild(test::ErrorOf<PlayArchive>([&] { return LoadPlayArchive(dir / "archive"); }),
+                                    ErrorKind::InvalidFile, row.says);
+        EXPECT_EQ(outcome.exitStatus, 0);
+        EXPECT_LT(outcome.peakMemoryKiB, kArchiveMemoryCeilingKiB);
+        RecordProperty(row.name, std::to_string(outcome.peakMemoryKiB));
+    }
+}
+
+TEST(PlayArchive, WithoutHomeTheArchiveNeverGoesUnderTheCurrentFolder) {
+    const auto outcome = test::RunInChild([] {
+        ::unsetenv("HOME");
+        ::unsetenv("XDG_DATA_HOME");
+        const auto root = DefaultArchiveRoot();
+        return root.empty() || root.is_absolute() ? 0 : 1;
+    });
+    EXPECT_EQ(outcome.exitStatus, 0);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SimulatedWatch: answers, uploads kept or refused, lists and logs.
 #include "core/sim/simulated_watch.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,45 @@ TEST(SimulatedWatch, SavesExactlyTheAnnouncedUploadBytes) {
     ASSERT_TRUE(device::UploadBlocks(sim.link, image, BlockLoop{}).ok());
     EXPECT_EQ(sim.transport.Received(kReceivedFirmware), image);
     EXPECT_EQ(test::ReadFileBytes(dir.path() / "received" / "firmware.bin"), image);
+}
+
+// A watch that cannot keep what it received fails the request that completed it, so the update job fails.
+TEST(SimulatedWatch, AFailedSaveFailsTheUpload) {
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "received", std::vector<std::uint8_t>{1});  // a file where the folder belongs
+    SimOptions options;
+    options.receivedFolder = dir / "received";
+    SimLink sim(SimLink::DefaultContent(), options);
+    ASSERT_TRUE(sim.link.Connect().ok());
+    const std::vector<std::uint8_t> image(1000, 5);
+    ASSERT_TRUE(sim.link.OpeningRequest(2, 0, 1000).ok());
+    const Status uploaded = device::UploadBlocks(sim.link, image, BlockLoop{});
+    ASSERT_FALSE(uploaded.ok());
+    EXPECT_NE(uploaded.error().detail.find("firmware.bin"), std::string::npos) << uploaded.error().detail;
+}
+
+TEST(SimulatedWatch, AnUploadLargerThanItKeepsFailsAtItsLastBlock) {
+    std::optional<std::string> kept;
+    SimulatedWatch watch(SimLink::DefaultContent(), [&](const std::string& name, std::span<const std::uint8_t>) {
+        kept = name;
+        return Status{};
+    });
+    const device::CommandFrame frame(525);
+    const std::uint32_t size = (64u << 20) + 1;
+    std::vector<std::uint8_t> request(525, 0);
+    request[device::CommandFrame::kOpeningFlag] = 1;
+    StoreU32Le(request, device::CommandFrame::kPayload, size);
+    frame.Seal(request, 2);
+    ASSERT_TRUE(watch.Answer(request).has_value());
+    const std::uint32_t lastBlock = (size - 1) / static_cast<std::uint32_t>(frame.PayloadSize());
+    request.assign(525, 0);
+    StoreU32Le(request, device::CommandFrame::kBlockIndex, lastBlock);
+    frame.Seal(request, 2);
+    ASSERT_TRUE(watch.Answer(request).has_value());
+    const auto failure = watch.TakeFailure();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_NE(failure->detail.find("64 MiB"), std::string::npos);
+    EXPECT_FALSE(kept.has_value());
 }
 
 TEST(SimulatedWatch, ServesListsAndLogsPaddedWithZeros) {

@@ -1,6 +1,8 @@
 // Main window: layout at fixed pixel positions, page switching, busy state and the device service's lifetime.
 #include "gui/main_window.h"
 
+#include <iostream>
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QWindow>
@@ -27,6 +29,8 @@ const char* const kTabTexts[] = {QT_TRANSLATE_NOOP("zomera::gui::MainWindow", "�
 
 // The window as designed is 415 × 159 dialog units in "MS Shell Dlg" 10 point, whose dialog base units on a
 // 96-dpi screen are 7 × 16 pixels; the controls below are placed in pixels inside that client area.
+constexpr const char* kClosingWhenIdleText =
+    "zomera: the watch is busy with a page operation: the window closes when it has ended";
 constexpr QSize kClientSize{415 * 7 / 4, 159 * 16 / 8};
 constexpr QRect kTabStripRect{13, 13, 698, 236};
 constexpr QRect kProgressRect{13, 270, 510, 25};
@@ -133,7 +137,21 @@ void MainWindow::ShowPage(int index) {
     shown->setFocus();
 }
 
+void MainWindow::CloseOnSignal() {
+    if (!g_busy.load()) {
+        QDialog::reject();
+        return;
+    }
+    if (!closeWhenIdle_) std::cerr << kClosingWhenIdleText << std::endl;
+    closeWhenIdle_ = true;
+}
+
 void MainWindow::ShowBusy(bool busy) {
+    if (!busy && closeWhenIdle_) {
+        // Queued: the page's end step finishes before the window goes.
+        QMetaObject::invokeMethod(
+            this, [this] { QDialog::reject(); }, Qt::QueuedConnection);
+    }
     exitButton_->setEnabled(!busy);
     // Window managers that honour the hints take the close button away; closeEvent refuses either way. Without the
     // close hint Qt would offer every function, so while busy the window allows moving only; leaving, the flag

@@ -38,6 +38,11 @@ class MainWindow : public QDialog {
     QPushButton& ExitButton() { return *exitButton_; }
     const HostedPages& Pages() const { return pages_; }
 
+    // A termination signal (Ctrl-C in the terminal, a session ending): the window closes as by the exit button,
+    // at once when idle; while a page operation runs (a write into the watch must not be cut) it says so once on
+    // stderr and closes when the operation ends.
+    void CloseOnSignal();
+
   public slots:
     void reject() override;
 
@@ -57,6 +62,7 @@ class MainWindow : public QDialog {
     std::unique_ptr<WindowDispatcher> dispatcher_;
     std::unique_ptr<device::DeviceService> service_;
     std::unique_ptr<QtPageHost> host_;
+    bool closeWhenIdle_ = false;  // a signal came while busy
 };
 
 }  // namespace zomera::gui

@@ -10,6 +10,7 @@
 #include "gui/display_check.h"
 #include "gui/main_window.h"
 #include "gui/single_instance.h"
+#include "gui/termination_signals.h"
 #include "gui/translations.h"
 #include "gui/window_options.h"
 
@@ -55,6 +56,10 @@ int RunWindowApp(int argc, char** argv) {
     const Translations translations(LanguageOf(MessagesLocale()));
 
     MainWindow window(std::move(noticing));
+    // Ctrl-C or a session ending closes the window as the exit button does, never in the middle of a page's work.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &window,
+                     [&window](int) { window.CloseOnSignal(); });
     window.exec();
     return 0;
 }

@@ -1,6 +1,8 @@
 // Main window: layout, tabs and their refusal while busy, Enter and Escape, exit button, the pages over a watch.
 #include "gui/main_window.h"
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -13,6 +15,7 @@
 #include "gui/information_page.h"
 #include "gui/play_data_page.h"
 #include "gui/swing_parameter_page.h"
+#include "gui/termination_signals.h"
 
 namespace zomera::gui {
 namespace {
@@ -137,6 +140,32 @@ TEST_F(MainWindowTest, ExitButtonClosesAtOnceWhenIdle) {
     QTest::mouseClick(&window_.ExitButton(), Qt::LeftButton);
     EXPECT_FALSE(window_.isVisible());
     EXPECT_EQ(window_.result(), QDialog::Rejected);
+}
+
+TEST_F(MainWindowTest, ASignalClosesAtOnceWhenIdle) {
+    window_.CloseOnSignal();
+    EXPECT_FALSE(window_.isVisible());
+}
+
+TEST_F(MainWindowTest, ASignalWhileBusyClosesOnlyWhenTheOperationHasEnded) {
+    window_.Host().EnterBusy();
+    window_.CloseOnSignal();
+    window_.CloseOnSignal();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window_.isVisible());
+    window_.Host().LeaveBusy();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window_.isVisible(); }));
+}
+
+TEST(TerminationSignals, ASignalReachesTheWindowThreadInsteadOfEndingTheProcess) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TerminationSignals signals_;
+        int received = 0;
+        QObject::connect(&signals_, &TerminationSignals::received, [&](int number) { received = number; });
+        ASSERT_EQ(::raise(signal), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return received == signal; }));
+    }
 }
 
 TEST(MainWindow, PagesFollowTheWatchTheMonitorConnects) {

@@ -13,10 +13,9 @@ using device::CommandFrame;
 
 WatchPeer::WatchPeer(WatchContent content, SimOptions options)
     : options_(std::move(options)),
-      watch_(std::move(content),
-             [this](const std::string& name, std::span<const std::uint8_t> bytes) {
-                 return SaveReceived(name, bytes);
-             }) {}
+      watch_(std::move(content), [this](const std::string& name, std::span<const std::uint8_t> bytes) {
+          return SaveReceived(name, bytes);
+      }) {}
 
 Status WatchPeer::SaveReceived(const std::string& name, std::span<const std::uint8_t> bytes) {
     received_[name].assign(bytes.begin(), bytes.end());

@@ -17,12 +17,12 @@ locale_t CLocale() {
 }
 
 // Makes the C locale the calling thread's locale while it lives.
-class CLocaleScope {
+class ClassicLocaleScope {
   public:
-    CLocaleScope() : previous_(uselocale(CLocale())) {}
-    ~CLocaleScope() { uselocale(previous_); }
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
+    ClassicLocaleScope() : previous_(uselocale(CLocale())) {}
+    ~ClassicLocaleScope() { uselocale(previous_); }
+    ClassicLocaleScope(const ClassicLocaleScope&) = delete;
+    ClassicLocaleScope& operator=(const ClassicLocaleScope&) = delete;
 
   private:
     locale_t previous_;
@@ -31,7 +31,7 @@ class CLocaleScope {
 }  // namespace
 
 void AppendFormat(std::string& out, const char* format, ...) {
-    const CLocaleScope cLocale;
+    const ClassicLocaleScope cLocale;
     const std::size_t start = out.size();
     // Most lines fit the room the string already has, so one formatting pass is the rule.
     std::size_t room = out.capacity() - start;

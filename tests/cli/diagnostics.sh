@@ -74,7 +74,8 @@ case $case_name in
     on_terminal "'$cli' --simulate '$dir/watch' firmware update '$source_dir/samples/course-demo.dat'"
     [[ $status -eq 1 ]] || fail "exit status $status, expected 1"
     if grep -q 'block' "$dir/tty"; then fail "progress before the image was checked"; fi
-    tr -d '\r' <"$dir/tty" >"$dir/stderr"
+    # What a terminal keeps: the text after the last wipe (a "waiting for a watch" line may come and go first).
+    tr -d '\r' <"$dir/tty" | sed 's/.*\x1b\[K//' >"$dir/stderr"
     one_line_matching "$dir/stderr" '^zomera-cli: error: firmware update: invalid file: '
     # A failure during a job: the progress line is wiped, then the one error line follows.
     on_terminal "'$cli' --simulate '$dir/watch' --sim-fault unplug@8 import '$csv' >/dev/null"

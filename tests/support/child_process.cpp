@@ -10,10 +10,26 @@
 
 namespace zomera::test {
 
+namespace {
+
+long PeakResidentKiB() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
 ChildOutcome RunInChild(const std::function<int()>& body, const ChildLimits& limits) {
     std::fflush(nullptr);
+    // The child starts with the parent's resident pages (a sanitizer's shadow memory among them); it tells its
+    // own growth through the pipe, so the figure is what the body took whatever the test process holds.
+    int growthPipe[2] = {-1, -1};
+    if (::pipe(growthPipe) != 0) return {};
     const pid_t child = ::fork();
     if (child == 0) {
+        ::close(growthPipe[0]);
+        const long startKiB = PeakResidentKiB();
         if (limits.fileSizeBytes) {
             ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{*limits.fileSizeBytes, *limits.fileSizeBytes};
@@ -28,16 +44,26 @@ ChildOutcome RunInChild(const std::function<int()>& body, const ChildLimits& lim
             status = body();
         } catch (...) {
         }
+        const long growthKiB = PeakResidentKiB() - startKiB;
+        if (::write(growthPipe[1], &growthKiB, sizeof growthKiB) != sizeof growthKiB) status = 99;
         std::fflush(nullptr);
         ::_exit(status);
     }
+    ::close(growthPipe[1]);
     ChildOutcome outcome;
     int status = 0;
     rusage usage{};
-    if (child < 0 || ::wait4(child, &status, 0, &usage) != child) return outcome;
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child) {
+        ::close(growthPipe[0]);
+        return outcome;
+    }
     if (WIFEXITED(status)) outcome.exitStatus = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
-    outcome.peakMemoryKiB = usage.ru_maxrss;
+    // A child that died before telling its growth counts with its whole peak.
+    long growthKiB = 0;
+    outcome.peakMemoryKiB =
+        ::read(growthPipe[0], &growthKiB, sizeof growthKiB) == sizeof growthKiB ? growthKiB : usage.ru_maxrss;
+    ::close(growthPipe[0]);
     return outcome;
 }
 

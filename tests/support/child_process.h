@@ -12,7 +12,7 @@ namespace zomera::test {
 struct ChildOutcome {
     int exitStatus = -1;     // the child's exit status; -1 when a signal ended it
     int signal = 0;          // the signal that ended it, 0 when it exited
-    long peakMemoryKiB = 0;  // the child's peak resident memory (getrusage of that child alone)
+    long peakMemoryKiB = 0;  // how far the child's peak resident memory rose above what it started with
 };
 
 struct ChildLimits {

@@ -83,7 +83,7 @@ TEST(AtomicFile, AFailedWriteKeepsTheOldFileAndLeavesNoFragment) {
         test::TempDir dir;
         const auto path = dir / "keep.csv";
         test::WriteFileBytes(path, std::span(reinterpret_cast<const std::uint8_t*>(kOldText), std::strlen(kOldText)));
-        const auto outcome = test::RunInChild([&] { return row.write(path) ? 0 : 1; }, {.fileSizeBytes = 4096});
+        const auto outcome = test::RunInChild([&] { return row.write(path) ? 0 : 1; }, {.fileSizeBytes = 4096, .addressSpaceBytes = std::nullopt});
         EXPECT_EQ(outcome.exitStatus, 0);
         EXPECT_EQ(test::ReadFileText(path), kOldText);
         EXPECT_EQ(EntryCount(dir.path()), 1u);

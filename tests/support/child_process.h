@@ -9,6 +9,14 @@
 
 namespace zomera::test {
 
+// ThreadSanitizer maps shadow memory for every byte a child touches, several times its size: peak memory says
+// nothing about the code there, so memory ceilings are checked in the other builds only.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool kPeakMemoryIsMeaningful = false;
+#else
+inline constexpr bool kPeakMemoryIsMeaningful = true;
+#endif
+
 struct ChildOutcome {
     int exitStatus = -1;     // the child's exit status; -1 when a signal ended it
     int signal = 0;          // the signal that ended it, 0 when it exited

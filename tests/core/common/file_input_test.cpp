@@ -59,7 +59,9 @@ TEST(ReadInputFile, RefusesHostileInputsInBoundedMemory) {
             test::ErrorOf<std::vector<std::uint8_t>>([&] { return ReadInputFile(path, kCap, row.links); }),
             ErrorKind::InvalidFile, path.string() + ": " + row.says);
         EXPECT_EQ(outcome.exitStatus, 0);
-        if (test::kPeakMemoryIsMeaningful) EXPECT_LT(outcome.peakMemoryKiB, kMemoryCeilingKiB);
+        if (test::kPeakMemoryIsMeaningful) {
+            EXPECT_LT(outcome.peakMemoryKiB, kMemoryCeilingKiB);
+        }
     }
 }
 

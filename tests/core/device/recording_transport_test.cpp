@@ -135,7 +135,9 @@ TEST(ReplayTransport, RefusesHostileLogsByLineInBoundedMemory) {
             test::ErrorOf<std::unique_ptr<ReplayTransport>>([&] { return ReplayTransport::Load(path); }),
             ErrorKind::InvalidFile, row.says);
         EXPECT_EQ(outcome.exitStatus, 0);
-        if (test::kPeakMemoryIsMeaningful) EXPECT_LT(outcome.peakMemoryKiB, kReplayMemoryCeilingKiB);
+        if (test::kPeakMemoryIsMeaningful) {
+            EXPECT_LT(outcome.peakMemoryKiB, kReplayMemoryCeilingKiB);
+        }
         RecordProperty(row.name, std::to_string(outcome.peakMemoryKiB));
     }
 }

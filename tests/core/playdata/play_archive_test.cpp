@@ -176,7 +176,9 @@ TEST(PlayArchive, RefusesHostileArchivesInBoundedMemory) {
             test::RunRefusalInChild(test::ErrorOf<PlayArchive>([&] { return LoadPlayArchive(dir / "archive"); }),
                                     ErrorKind::InvalidFile, row.says);
         EXPECT_EQ(outcome.exitStatus, 0);
-        if (test::kPeakMemoryIsMeaningful) EXPECT_LT(outcome.peakMemoryKiB, kArchiveMemoryCeilingKiB);
+        if (test::kPeakMemoryIsMeaningful) {
+            EXPECT_LT(outcome.peakMemoryKiB, kArchiveMemoryCeilingKiB);
+        }
         RecordProperty(row.name, std::to_string(outcome.peakMemoryKiB));
     }
 }

@@ -178,7 +178,9 @@ TEST(WatchContent, RefusesHostileFoldersByNameInBoundedMemory) {
             test::RunRefusalInChild(test::ErrorOf<WatchContent>([&] { return LoadWatchContent(dir / "content"); }),
                                     ErrorKind::InvalidFile, row.says);
         EXPECT_EQ(outcome.exitStatus, 0);
-        if (test::kPeakMemoryIsMeaningful) EXPECT_LT(outcome.peakMemoryKiB, kContentMemoryCeilingKiB);
+        if (test::kPeakMemoryIsMeaningful) {
+            EXPECT_LT(outcome.peakMemoryKiB, kContentMemoryCeilingKiB);
+        }
         RecordProperty(row.name, std::to_string(outcome.peakMemoryKiB));
     }
 }

@@ -152,8 +152,13 @@ void DeviceLink::Disconnect() {
     }
     std::lock_guard exchange(exchangeMutex_);
     // A Connect that began after the cancel may have taken the exchange lock first and installed a new device;
-    // that one is verified and stays. The generation is read under the exchange lock, as it is written.
-    if (deviceGeneration_ == cancelled) ReleaseDevice();
+    // that one is verified and stays. The generation is read under the exchange lock, as it is written. A Connect
+    // that installed the cancelled device may have set the flag again after the first store: the link is not
+    // connected once its device is gone.
+    if (deviceGeneration_ == cancelled) {
+        connected_.store(false);
+        ReleaseDevice();
+    }
 }
 
 void DeviceLink::CheckPresence() {

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static auto decoder = zomera::playdata::RoundDecoder::Create();
     if (!decoder) return 0;
     const zomera::playdata::DecodedPlay plays[] = {decoder->Decode(0, play, byteCount)};
-    zomera::playdata::GpxDocument(plays, -330);
+    zomera::playdata::GpxDocument(plays, [](const zomera::PackedDateTime&) { return -330; });
     zomera::playdata::KmlDocument(plays);
     zomera::playdata::RoundSvg(plays[0]);
     const auto shots = zomera::playdata::SwingShots(swings, byteCount);

@@ -1,9 +1,6 @@
 // The import archive: one folder per import with the received bytes and import.json naming them.
 #include "core/playdata/play_archive.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -14,6 +11,7 @@
 
 #include "core/common/atomic_file.h"
 #include "core/common/file_input.h"
+#include "core/common/user_folders.h"
 
 namespace zomera::playdata {
 namespace {
@@ -103,19 +101,9 @@ Result<ReceivedData> ReadDataEntry(const std::filesystem::path& folder, const js
 }  // namespace
 
 std::filesystem::path DefaultArchiveRoot() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && *dataHome == '/') return std::filesystem::path(dataHome) / kImportsFolder;
-    // Without HOME (a service, a cron job) the account's home from the password database; never the current
-    // folder. An empty path when there is none: WritePlayArchive refuses it.
-    const char* home = std::getenv("HOME");
-    if (home && *home == '/') return std::filesystem::path(home) / ".local/share" / kImportsFolder;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
-        found->pw_dir[0] == '/')
-        return std::filesystem::path(found->pw_dir) / ".local/share" / kImportsFolder;
-    return {};
+    // An empty path when there is no home folder: WritePlayArchive refuses it.
+    const std::filesystem::path dataHome = UserFolder("XDG_DATA_HOME", ".local/share");
+    return dataHome.empty() ? dataHome : dataHome / kImportsFolder;
 }
 
 Result<std::filesystem::path> WritePlayArchive(const std::filesystem::path& root, const LocalTime& when,

@@ -2,7 +2,6 @@
 #include "core/playdata/play_archive.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -10,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/common/atomic_file.h"
+#include "core/common/data_home.h"
 #include "core/common/file_input.h"
-#include "core/common/user_folders.h"
 
 namespace zomera::playdata {
 namespace {
@@ -19,7 +18,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kSwingFile = "swing.bin";
-constexpr const char* kImportsFolder = "zomera/imports";
+constexpr const char* kImportsFolder = "imports";
 // No watch holds anywhere near this much; the limits keep a damaged index from asking for gigabytes, for one file
 // and for all the files it names together (one file may be named many times).
 constexpr std::uint64_t kMaxFileBytes = 16u << 20;
@@ -100,11 +99,7 @@ Result<ReceivedData> ReadDataEntry(const std::filesystem::path& folder, const js
 
 }  // namespace
 
-std::filesystem::path DefaultArchiveRoot() {
-    // An empty path when there is no home folder: WritePlayArchive refuses it.
-    const std::filesystem::path dataHome = UserFolder("XDG_DATA_HOME", ".local/share");
-    return dataHome.empty() ? dataHome : dataHome / kImportsFolder;
-}
+std::filesystem::path DefaultArchiveRoot() { return DataHomeFolder(kImportsFolder); }
 
 Result<std::filesystem::path> WritePlayArchive(const std::filesystem::path& root, const LocalTime& when,
                                                const PlayArchive& archive) {
@@ -114,24 +109,38 @@ Result<std::filesystem::path> WritePlayArchive(const std::filesystem::path& root
                      "account has no home folder"};
     auto folder = MakeFreshFolder(root, when);
     if (!folder) return folder.error();
+    if (Status written = WriteArchiveFiles(*folder, archive); !written) return written.error();
+    return folder;
+}
+
+Status WriteArchiveFiles(const std::filesystem::path& folder, const PlayArchive& archive, const ArchiveTags& tags) {
     json index{{"modelIndex", archive.modelIndex}, {"payloadSize", archive.payloadSize}, {"plays", json::array()}};
+    for (const auto& [key, value] : tags) index[key] = value;
     for (const ReceivedPlay& play : archive.plays) {
         const std::string name = PlayFileName(play.index);
-        if (Status written = WriteFileAtomically(*folder / name, play.data.Bytes()); !written) return written.error();
+        if (Status written = WriteFileAtomically(folder / name, play.data.Bytes()); !written) return written;
         json entry = DataEntry(name, play.data);
         entry["index"] = play.index;
         index["plays"].push_back(std::move(entry));
     }
     if (archive.swing) {
-        if (Status written = WriteFileAtomically(*folder / kSwingFile, archive.swing->Bytes()); !written)
-            return written.error();
+        if (Status written = WriteFileAtomically(folder / kSwingFile, archive.swing->Bytes()); !written)
+            return written;
         index["swing"] = DataEntry(kSwingFile, *archive.swing);
     }
     const std::string text = index.dump(2) + "\n";
-    const Status written = WriteFileAtomically(*folder / kArchiveIndexFile,
-                                               {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-    if (!written) return written.error();
-    return folder;
+    return WriteFileAtomically(folder / kArchiveIndexFile,
+                               {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+std::optional<std::string> ReadArchiveTag(const std::filesystem::path& folder, const std::string& key) {
+    auto text = ReadInputText(folder / kArchiveIndexFile, kMaxIndexBytes, LinkRule::Refuse);
+    if (!text) return std::nullopt;
+    const json index = json::parse(*text, nullptr, false);
+    if (index.is_discarded() || !index.is_object()) return std::nullopt;
+    const auto it = index.find(key);
+    if (it == index.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
 }
 
 Result<PlayArchive> LoadPlayArchive(const std::filesystem::path& folder) {

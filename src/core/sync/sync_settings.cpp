@@ -39,7 +39,8 @@ Error AtLine(std::size_t number, const std::string& detail) {
 
 std::string FormatNames() {
     std::string names;
-    for (const auto format : kFormats) names += std::string(names.empty() ? "" : ", ") + rounds::FormatExtension(format);
+    for (const auto format : kFormats)
+        names += std::string(names.empty() ? "" : ", ") + rounds::FormatExtension(format);
     return names;
 }
 
@@ -49,8 +50,7 @@ Status TakeLine(std::string_view line, std::size_t number, SyncSettings& setting
     if (equals == std::string_view::npos) return AtLine(number, "not a key=value line");
     const std::string key(Trimmed(line.substr(0, equals)));
     const std::string_view value = Trimmed(line.substr(equals + 1));
-    if (key != kFolderKey && key != kFormatsKey)
-        return AtLine(number, "unknown key '" + key + "' (folder or formats)");
+    if (key != kFolderKey && key != kFormatsKey) return AtLine(number, "unknown key '" + key + "' (folder or formats)");
     if (std::find(seen.begin(), seen.end(), key) != seen.end())
         return AtLine(number, "'" + key + "' given a second time");
     seen.push_back(key);
@@ -83,8 +83,9 @@ Result<std::vector<rounds::RoundFormat>> ParseFormatList(std::string_view list) 
     while (true) {
         const auto comma = list.find(',');
         const std::string name(Trimmed(list.substr(0, comma)));
-        const auto known = std::find_if(kFormats.begin(), kFormats.end(),
-                                        [&](rounds::RoundFormat format) { return name == rounds::FormatExtension(format); });
+        const auto known = std::find_if(kFormats.begin(), kFormats.end(), [&](rounds::RoundFormat format) {
+            return name == rounds::FormatExtension(format);
+        });
         if (known == kFormats.end()) return Invalid("unknown format '" + name + "' (" + FormatNames() + ")");
         if (std::find(formats.begin(), formats.end(), *known) != formats.end())
             return Invalid("format '" + name + "' named twice");

@@ -18,7 +18,7 @@ namespace zomera::sync {
 constexpr std::uintmax_t kMaxSettingsBytes = 16 * 1024;
 
 struct SyncSettings {
-    std::filesystem::path folder;               // absolute
+    std::filesystem::path folder;              // absolute
     std::vector<rounds::RoundFormat> formats;  // at least one, each once, in the order given
 };
 

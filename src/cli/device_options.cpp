@@ -34,7 +34,11 @@ Result<std::unique_ptr<DeviceSession>> DeviceSession::Open(const DeviceOptions& 
         connected = service->Monitor().WaitConnected(limit);
         waiting.Clear();
     }
-    if (!connected) return connected.error().WithContext("no watch connected within " + seconds);
+    if (!connected) {
+        // A watch another program holds is there, just not ours: the holder is the whole reason.
+        if (connected.error().kind == ErrorKind::Busy) return connected.error();
+        return connected.error().WithContext("no watch connected within " + seconds);
+    }
     return std::unique_ptr<DeviceSession>(new DeviceSession(std::move(service)));
 }
 

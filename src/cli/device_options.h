@@ -28,6 +28,9 @@ Result<std::unique_ptr<device::HidTransport>> MakeTransport(const DeviceOptions&
 
 // A running link to the watch for one command: the monitor has made its first pass and, within --wait seconds,
 // connected. Destroying it shuts the link down in order.
+// A watch that another process still held when --wait ran out fails with ErrorKind::Busy, its detail naming the
+// holder ("the watch is in use by zomera (process 1234)"); no watch at all fails with another kind (Removed when
+// none was found). A command that must leave a watch in use alone (sync) tells the two apart by that kind.
 class DeviceSession {
   public:
     static Result<std::unique_ptr<DeviceSession>> Open(const DeviceOptions& options);
@@ -40,7 +43,7 @@ class DeviceSession {
 };
 
 // Connects within --wait seconds and runs `command` on the link; when no watch connects, `what` fails with the
-// reason the last attempt gave.
+// reason the last attempt gave ("busy: the watch is in use by ..." while another process holds it).
 CommandResult WithWatch(const DeviceOptions& options, const std::string& what,
                         const std::function<CommandResult(device::DeviceLink&)>& command);
 

@@ -19,6 +19,8 @@ const char* ErrorKindName(ErrorKind kind) {
             return "I/O error";
         case ErrorKind::Cancelled:
             return "cancelled";
+        case ErrorKind::Busy:
+            return "busy";
     }
     return "error";
 }

@@ -8,7 +8,8 @@
 namespace zomera {
 
 // The closed set of failure kinds; operations turn each into their own fixed message.
-enum class ErrorKind { Timeout, Removed, Permission, BadReply, InvalidFile, Io, Cancelled };
+// Busy: another process holds the watch (the device lock), which is not the same as no watch at all.
+enum class ErrorKind { Timeout, Removed, Permission, BadReply, InvalidFile, Io, Cancelled, Busy };
 
 const char* ErrorKindName(ErrorKind kind);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/common/byte_reader.h"
 
@@ -44,6 +45,16 @@ void DeviceLink::SetRemovalObserver(RemovalCallback observer) {
     removalObserver_ = std::move(observer);
 }
 
+Result<std::optional<DeviceLock>> DeviceLink::LockInterface(const std::string& path) {
+    const auto key = transport_.LockKey(path);
+    if (!key) return std::optional<DeviceLock>{};
+    auto lock = DeviceLock::Acquire(*key);
+    if (lock) return std::optional<DeviceLock>{std::move(*lock)};
+    // "the watch is in use by zomera (process 1234)" is the whole story; a lock folder refused needs the path.
+    if (lock.error().kind == ErrorKind::Busy) return lock.error();
+    return lock.error().WithContext("cannot lock " + path);
+}
+
 Result<DeviceLink::Opened> DeviceLink::FindAndOpen() {
     std::optional<Error> lastFailure;
     for (const HidInterfaceInfo& info : transport_.Enumerate()) {
@@ -52,6 +63,11 @@ Result<DeviceLink::Opened> DeviceLink::FindAndOpen() {
         const auto row =
             FindSupportedDevice(info.attributes->vendorId, info.attributes->productId, info.attributes->version);
         if (!row) continue;
+        auto lock = LockInterface(info.path);
+        if (!lock) {
+            lastFailure = lock.error();
+            continue;
+        }
         auto device = transport_.Open(info.path);
         if (!device) {
             lastFailure = device.error().WithContext("cannot open " + info.path);
@@ -71,7 +87,7 @@ Result<DeviceLink::Opened> DeviceLink::FindAndOpen() {
                                                          " bytes cannot carry a command frame"};
             continue;
         }
-        return Opened{std::move(*device), *row, lengths->input};
+        return Opened{std::move(*device), *row, lengths->input, std::move(*lock)};
     }
     if (lastFailure) return *lastFailure;
     return Error{ErrorKind::Removed, "no supported watch present"};
@@ -97,6 +113,7 @@ Status DeviceLink::Connect(std::stop_token stop) {
         std::lock_guard lock(stateMutex_);
         if (disconnectEpoch_ != epoch) return Error{ErrorKind::Cancelled, "disconnected while connecting"};
         device_ = std::move(opened->device);
+        lock_ = std::move(opened->lock);
         ++deviceGeneration_;
         identity_ = opened->identity;
         reportLength_ = opened->reportLength;
@@ -167,10 +184,13 @@ void DeviceLink::CheckPresence() {
 }
 
 void DeviceLink::ReleaseDevice() {
+    // Declared first, so the lock goes only after the device has closed: the next holder never finds it open.
+    std::optional<DeviceLock> unlocking;
     std::unique_ptr<HidDevice> closing;
     {
         std::lock_guard lock(stateMutex_);
         closing = std::move(device_);
+        unlocking = std::exchange(lock_, std::nullopt);
         identity_ = {};
         reportLength_ = 0;
     }

@@ -15,6 +15,7 @@
 #include "core/common/result.h"
 #include "core/device/command_frame.h"
 #include "core/device/device_identity.h"
+#include "core/device/device_lock.h"
 #include "core/device/hid_transport.h"
 
 namespace zomera::device {
@@ -36,6 +37,8 @@ class DeviceLink {
 
     // Opens the first present interface that matches the supported device table and has equal input and output
     // report lengths able to carry a frame, then checks its identity. Ok at once when already connected.
+    // Before opening an interface it takes the device lock the transport names for it, without waiting, and holds
+    // it until the device is released; an interface another process holds fails with Busy, naming the holder.
     // A stop request on `stop` cancels the identity query in flight.
     Status Connect(std::stop_token stop = {});
     // Closes the device and frees the buffers; keeps the device path. Safe when already disconnected.
@@ -78,8 +81,10 @@ class DeviceLink {
         std::unique_ptr<HidDevice> device;
         DeviceIdentity identity;
         std::size_t reportLength = 0;
+        std::optional<DeviceLock> lock;  // none when the transport names no lock
     };
 
+    Result<std::optional<DeviceLock>> LockInterface(const std::string& path);
     Result<Opened> FindAndOpen();
     Status VerifyIdentity();
     void ReleaseDevice();
@@ -110,6 +115,7 @@ class DeviceLink {
     // Guards the buffers, the current command and the I/O on device_.
     std::mutex exchangeMutex_;
     std::unique_ptr<HidDevice> device_;
+    std::optional<DeviceLock> lock_;  // replaced with device_ (under stateMutex_ too); freed after it closes
     std::optional<CommandFrame> frame_;
     std::vector<std::uint8_t> request_;
     std::vector<std::uint8_t> response_;

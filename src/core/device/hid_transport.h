@@ -82,6 +82,9 @@ class HidTransport {
     // Whether the interface at `path` is still there, without an exchange with the watch; cheap enough to ask
     // once a second. A transport that cannot tell answers true.
     virtual bool IsPresent([[maybe_unused]] const std::string& path) { return true; }
+    // The name under which the link takes the per-user device lock (DeviceLock) before it opens `path`: one watch,
+    // one name, in every process. None for a watch no other process can reach (the demo watch, test transports).
+    virtual std::optional<std::string> LockKey([[maybe_unused]] const std::string& path) { return std::nullopt; }
 };
 
 }  // namespace zomera::device

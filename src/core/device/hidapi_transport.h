@@ -24,6 +24,8 @@ class HidapiTransport : public HidTransport {
     std::unique_ptr<RemovalWatch> WatchRemovals(RemovalCallback onRemoved) override;
     // Whether the node still exists; no exchange with the watch.
     bool IsPresent(const std::string& path) override;
+    // The hidraw node's path: the window and the command line find the same watch under the same node.
+    std::optional<std::string> LockKey(const std::string& path) override { return path; }
 
   private:
     std::mutex mutex_;

@@ -28,6 +28,7 @@ class PermissionNoticeTransport : public device::HidTransport {
         return inner_->WatchRemovals(std::move(onRemoved));
     }
     bool IsPresent(const std::string& path) override { return inner_->IsPresent(path); }
+    std::optional<std::string> LockKey(const std::string& path) override { return inner_->LockKey(path); }
 
   private:
     std::unique_ptr<device::HidTransport> inner_;

@@ -58,7 +58,7 @@ std::string Hex4(unsigned value) {
 const std::pair<const char*, ErrorKind> kKindNames[] = {
     {"timeout", ErrorKind::Timeout},     {"removed", ErrorKind::Removed},     {"permission", ErrorKind::Permission},
     {"bad-reply", ErrorKind::BadReply},  {"invalid", ErrorKind::InvalidFile}, {"io", ErrorKind::Io},
-    {"cancelled", ErrorKind::Cancelled},
+    {"cancelled", ErrorKind::Cancelled}, {"busy", ErrorKind::Busy},
 };
 
 std::string KindWord(ErrorKind kind) {

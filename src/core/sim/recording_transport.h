@@ -25,6 +25,7 @@ class RecordingTransport : public HidTransport {
     Result<std::vector<std::uint8_t>> ReportDescriptor(const std::string& path) override;
     std::unique_ptr<RemovalWatch> WatchRemovals(RemovalCallback onRemoved) override;
     bool IsPresent(const std::string& path) override { return inner_->IsPresent(path); }
+    std::optional<std::string> LockKey(const std::string& path) override { return inner_->LockKey(path); }
 
     // Writes one line (thread-safe) straight to the file, so a crash keeps what came before. A recording that
     // cannot be written whole is useless as a fixture: the first failure is kept, returned by this and every later

@@ -142,7 +142,7 @@ class SimRemovalWatch : public device::RemovalWatch {
 }  // namespace
 
 SimTransport::SimTransport(WatchContent content, SimOptions options)
-    : state_(std::make_shared<State>(std::move(content), std::move(options))) {}
+    : lockKey_(options.lockKey), state_(std::make_shared<State>(std::move(content), std::move(options))) {}
 
 SimTransport::~SimTransport() = default;
 

@@ -25,6 +25,7 @@ class SimTransport : public device::HidTransport {
     Result<std::unique_ptr<device::HidDevice>> Open(const std::string& path) override;
     Result<std::vector<std::uint8_t>> ReportDescriptor(const std::string& path) override;
     std::unique_ptr<device::RemovalWatch> WatchRemovals(device::RemovalCallback onRemoved) override;
+    std::optional<std::string> LockKey(const std::string&) override { return lockKey_; }
 
     // Plugging and unplugging from code; unplugging fires the removal watches like a real removal, unless
     // `notify` is false (a system without removal events).
@@ -41,6 +42,7 @@ class SimTransport : public device::HidTransport {
     struct State;  // shared with the open devices
 
   private:
+    const std::optional<std::string> lockKey_;
     std::shared_ptr<State> state_;
 };
 

@@ -2,13 +2,20 @@
 #include "core/sim/transport_factory.h"
 
 #include "core/device/hidapi_transport.h"
-#include "core/sim/recording_transport.h"
 #include "core/sim/demo_content.h"
+#include "core/sim/recording_transport.h"
 #include "core/sim/sim_transport.h"
 
 namespace zomera::sim {
 
 namespace {
+
+// One folder, one key, however a command names it (relative, through a symbolic link, with "..").
+std::string LockKeyOf(const std::filesystem::path& folder) {
+    std::error_code failure;
+    const auto resolved = std::filesystem::weakly_canonical(folder, failure);
+    return failure ? folder.lexically_normal().string() : resolved.string();
+}
 
 Result<std::unique_ptr<device::HidTransport>> MakeInnerTransport(const TransportChoice& choice) {
     if (choice.replayFrom) {
@@ -34,6 +41,7 @@ Result<std::unique_ptr<device::HidTransport>> MakeInnerTransport(const Transport
         if (!loaded) return loaded.error();
         content = std::move(*loaded);
         options.receivedFolder = *choice.simulateFolder / "received";
+        options.lockKey = LockKeyOf(*choice.simulateFolder);
     }
     return std::unique_ptr<device::HidTransport>(
         std::make_unique<SimTransport>(std::move(content), std::move(options)));

@@ -24,6 +24,9 @@ struct SimOptions {
     std::optional<std::filesystem::path> receivedFolder;  // where received files are saved; none: memory only
     bool keepRequests = false;                            // keep a copy of every request report, for tests
     std::string path = "/dev/hidraw-sim0";
+    // The device lock's name (HidTransport::LockKey): a content folder's absolute path, so two processes that
+    // simulate one folder take turns like two on one real watch; none for the demo watch and tests.
+    std::optional<std::string> lockKey;
 };
 
 // One reply as the watch sends it: `count` of its bytes go out (fewer than its length for a short reply), after

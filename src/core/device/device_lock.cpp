@@ -1,0 +1,158 @@
+// The per-user device lock: its folder, the lock file's name, and the holder's record inside it.
+#include "core/device/device_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+namespace zomera::device {
+namespace {
+
+// Room for "PID NAME\n" with a name the kernel or the user chose; a longer record is not ours.
+constexpr std::size_t kRecordLimit = 128;
+// Below NAME_MAX (255) with room for the suffix; a longer escaped key is hashed instead.
+constexpr std::size_t kEscapedNameLimit = 200;
+constexpr std::string_view kLockSuffix = ".lock";
+
+std::string ErrnoText(int error) {
+    return std::strerror(error);
+}
+
+Error FolderError(int error, const std::string& what) {
+    return Error{error == EACCES || error == EPERM ? ErrorKind::Permission : ErrorKind::Io,
+                 what + ": " + ErrnoText(error)};
+}
+
+// Refuses a folder another user could plant or swap lock files in: the lock would then mean nothing.
+Status CheckFolder(const std::filesystem::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return FolderError(errno, "cannot make the lock folder " + folder.string());
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0)
+        return FolderError(errno, "cannot examine the lock folder " + folder.string());
+    const std::string refused = "refusing the lock folder " + folder.string() + ": ";
+    if (!S_ISDIR(status.st_mode)) return Error{ErrorKind::Permission, refused + "not a directory"};
+    if (status.st_uid != ::geteuid()) return Error{ErrorKind::Permission, refused + "owned by another user"};
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return Error{ErrorKind::Permission, refused + "writable by others"};
+    return {};
+}
+
+// "PID NAME\n". The record only names the holder to whoever is refused; a holder that cannot write it still holds
+// the lock, and is then "another program".
+void WriteHolderRecord(int descriptor) {
+    const std::string record = std::to_string(::getpid()) + " " + program_invocation_short_name + "\n";
+    if (::ftruncate(descriptor, 0) != 0) return;
+    const ssize_t written = ::pwrite(descriptor, record.data(), record.size(), 0);
+    static_cast<void>(written);
+}
+
+// "the watch is in use by zomera (process 1234)" from the holder's record; the record is another process's
+// writing, so anything but digits, a space and a printable name is not shown.
+std::string HolderText(int descriptor) {
+    static const std::string kUnknown = "the watch is in use by another program";
+    char buffer[kRecordLimit];
+    const ssize_t count = ::pread(descriptor, buffer, sizeof buffer, 0);
+    if (count <= 0) return kUnknown;
+    std::string_view record(buffer, static_cast<std::size_t>(count));
+    const auto lineEnd = record.find('\n');
+    if (lineEnd == std::string_view::npos) return kUnknown;
+    record = record.substr(0, lineEnd);
+    long pid = 0;
+    const auto [rest, failure] = std::from_chars(record.data(), record.data() + record.size(), pid);
+    if (failure != std::errc{} || pid <= 0 || rest == record.data() + record.size() || *rest != ' ') return kUnknown;
+    const std::string_view name = record.substr(static_cast<std::size_t>(rest - record.data()) + 1);
+    if (name.empty()) return kUnknown;
+    for (const char c : name)
+        if (c <= ' ' || c > '~') return kUnknown;
+    return "the watch is in use by " + std::string(name) + " (process " + std::to_string(pid) + ")";
+}
+
+bool KeptInName(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
+
+// FNV-1a, 64 bits: stable across builds and processes, which std::hash does not promise.
+std::uint64_t Fnv1a64(std::string_view text) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+std::string Hex(std::uint64_t value, int digits) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text(static_cast<std::size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
+    return text;
+}
+
+}  // namespace
+
+std::filesystem::path DeviceLockFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    // A relative value is no runtime folder (the base directory rules ignore it), and would depend on the cwd.
+    if (runtime && runtime[0] == '/') return std::filesystem::path(runtime) / "zomera";
+    return std::filesystem::path("/tmp") / ("zomera-" + std::to_string(::geteuid()));
+}
+
+std::string DeviceLockFileName(const std::string& key) {
+    std::string name;
+    for (const char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        name += KeptInName(byte) ? std::string(1, c) : "_" + Hex(byte, 2);
+    }
+    if (name.size() > kEscapedNameLimit) name = "hash-" + Hex(Fnv1a64(key), 16);
+    return name + std::string(kLockSuffix);
+}
+
+Result<DeviceLock> DeviceLock::Acquire(const std::string& key) {
+    return Acquire(key, DeviceLockFolder());
+}
+
+Result<DeviceLock> DeviceLock::Acquire(const std::string& key, const std::filesystem::path& folder) {
+    Status safe = CheckFolder(folder);
+    if (!safe) return safe.error();
+    const std::filesystem::path file = folder / DeviceLockFileName(key);
+    const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+    if (descriptor < 0) return FolderError(errno, "cannot open the lock file " + file.string());
+    DeviceLock lock(descriptor);
+    int locked;
+    do {
+        locked = ::flock(descriptor, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        if (errno == EWOULDBLOCK) return Error{ErrorKind::Busy, HolderText(descriptor)};
+        return Error{ErrorKind::Io, "cannot lock " + file.string() + ": " + ErrnoText(errno)};
+    }
+    WriteHolderRecord(descriptor);
+    return lock;
+}
+
+DeviceLock::DeviceLock(DeviceLock&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+DeviceLock& DeviceLock::operator=(DeviceLock&& other) noexcept {
+    if (this != &other) {
+        if (descriptor_ >= 0) ::close(descriptor_);
+        descriptor_ = std::exchange(other.descriptor_, -1);
+    }
+    return *this;
+}
+
+DeviceLock::~DeviceLock() {
+    // Closing the last descriptor of the open file description drops the flock.
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+}  // namespace zomera::device

@@ -1,0 +1,42 @@
+// DeviceLock: one process per user talks to a watch at a time; a lock file per device, held with flock.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "core/common/result.h"
+
+namespace zomera::device {
+
+// Held for as long as the process is connected to the watch the key names (a hidraw path, a simulated watch's
+// folder). The lock lives on an open file description, so the kernel drops it when the process ends, however it
+// ends: a crashed holder never blocks anyone. It is never waited on, so it adds no lock order.
+class DeviceLock {
+  public:
+    // Takes the lock for `key` in DeviceLockFolder() without waiting. Busy, naming the holder, when another open
+    // file description holds it (another process, or another lock in this one); Permission or Io when the lock
+    // folder is unsafe or cannot be made.
+    static Result<DeviceLock> Acquire(const std::string& key);
+    // The same in `folder`, made 0700 when missing and refused unless it is a directory of this user that no one
+    // else may write to.
+    static Result<DeviceLock> Acquire(const std::string& key, const std::filesystem::path& folder);
+
+    DeviceLock(DeviceLock&& other) noexcept;
+    DeviceLock& operator=(DeviceLock&& other) noexcept;
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+    ~DeviceLock();
+
+  private:
+    explicit DeviceLock(int descriptor) : descriptor_(descriptor) {}
+    int descriptor_ = -1;
+};
+
+// $XDG_RUNTIME_DIR/zomera, or /tmp/zomera-UID where the session has no runtime folder.
+std::filesystem::path DeviceLockFolder();
+
+// The lock file's name for `key`: bytes outside [A-Za-z0-9.-] escaped as _XX, so two keys never share a name; a
+// key too long for a file name by a hash of it.
+std::string DeviceLockFileName(const std::string& key);
+
+}  // namespace zomera::device

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     AddPlayDataCommands(app, run, deviceOptions);
     AddLogCommands(app, run, deviceOptions);
     AddExportCommands(app, run, deviceOptions);
+    AddRoundsCommands(app, run);
     AddSyncCommand(app, run, deviceOptions);
     try {
         app.parse(argc, argv);

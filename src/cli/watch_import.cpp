@@ -64,7 +64,7 @@ Result<WatchImport> ImportFromWatch(const DeviceOptions& options, const WatchImp
     // The library is a copy for later conversions: not keeping a round is worth a line, never a failure.
     if (!report->libraryWarning.empty()) PrintWarning(report->libraryWarning);
     if (!report->dropped.empty()) return MissingParts(request.output, report->dropped);
-    return WatchImport{false, std::move(report->received)};
+    return WatchImport{false, std::move(report->received), std::move(report->roundsAdded)};
 }
 
 CommandResult ImportIntoFile(const DeviceOptions& options, const std::string& what, jobs::ImportFormat format,

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/command_result.h"
 #include "cli/device_options.h"
@@ -21,6 +22,7 @@ struct WatchImportRequest {
 struct WatchImport {
     bool noPlayData = false;  // the watch holds no play and no swing records: no file was made
     playdata::PlayArchive received;
+    std::vector<std::string> roundsAdded;  // ids of the rounds new to the library, in the watch's order
 };
 
 // Connects, asks the play and swing record counts, and when there is play data creates the output and imports

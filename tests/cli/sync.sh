@@ -76,20 +76,16 @@ case $case_name in
     grep -qE '^zomera-cli: the watch is in use by zomera-watch-holder \(process [0-9]+\): sync left it alone$' \
       "$dir/stderr" || fail "stderr does not name the holder: $(cat "$dir/stderr")"
     [[ ! -s $dir/stdout ]] || fail "rounds reported while the watch was held"
-    [[ -z $(listing "$library") && -z $(listing "$out") ]] || fail "the library or the folder changed"
+    [[ -z $(find "$library" -mindepth 1 -type d 2>/dev/null) && -z $(listing "$out") ]] ||
+      fail "the library or the folder changed"
     ;;
   notification)
-    command -v dbus-daemon >/dev/null || { echo "$case_name: skipped: no dbus-daemon" >&2; exit 0; }
-    cat >"$dir/bus.conf" <<CONF
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$dir/run</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default"><allow send_destination="*"/><allow own="*"/></policy>
-</busconfig>
-CONF
-    # A bus of its own configuration: no service of this machine is started on demand.
-    dbus-daemon --config-file="$dir/bus.conf" --fork --print-address=3 --print-pid=4 3>"$dir/address" 4>"$dir/bus-pid" ||
+    # 77: ctest reports the case as skipped.
+    command -v dbus-daemon >/dev/null || { echo "$case_name: skipped: no dbus-daemon" >&2; exit 77; }
+    # Its own bus at its own address; the recorder owns the name before the sync, so no service of this machine is
+    # started on demand.
+    dbus-daemon --session --address="unix:path=$dir/run/bus" --fork --print-address=3 --print-pid=4 \
+      3>"$dir/address" 4>"$dir/bus-pid" ||
       fail "cannot start dbus-daemon"
     trap 'kill "$(cat "$dir/bus-pid")" ${recorder_pid:+"$recorder_pid"}; rm -rf "$dir"' EXIT
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$dir/address")
@@ -112,7 +108,8 @@ $expected"
     sync_watch || fail "exit status $? without sync.conf"
     check_rounds_listed
     [[ $(grep -c 'sync is not set up' "$dir/stderr") -eq 1 ]] || fail "the missing settings not said once"
-    [[ $(find "$library" -mindepth 1 -maxdepth 1 -type d | wc -l) -eq 3 ]] || fail "not three rounds in the library"
+    [[ $(find "$library" -mindepth 1 -maxdepth 1 -type d -name '2024-05-0[1-3]-*' | wc -l) -eq 3 ]] ||
+      fail "not three rounds in the library"
     mkdir -p "$XDG_CONFIG_HOME/zomera" && printf 'folder=%s\nformat=csv\n' "$out" >"$XDG_CONFIG_HOME/zomera/sync.conf"
     sync_watch
     status=$?

@@ -83,6 +83,7 @@ void Announce(const std::vector<sync::SyncedRound>& synced, bool verbose) {
 }
 
 CommandResult WriteNewRounds(const std::vector<std::string>& ids, const sync::SyncSettings* settings, bool verbose) {
+    if (ids.empty()) return Done();
     const rounds::RoundLibrary library(rounds::DefaultLibraryRoot());
     auto decoder = playdata::RoundDecoder::Create();
     if (!decoder) return Failed(kSyncWhat, decoder.error());
@@ -105,21 +106,21 @@ CommandResult RunSync(const DeviceOptions& options, bool verbose) {
     // Settings that do not parse stop the sync before the watch is touched: the person fixes the file first.
     const auto settings = sync::LoadSettings(*file);
     if (!settings) return Failed(kSyncWhat, settings.error());
-    const auto imported = ImportFromWatch(options, {});
-    if (!imported) {
-        // Plugged in while a window or another command uses the watch: that run is the person's, not ours.
-        if (imported.error().kind == ErrorKind::Busy) {
-            PrintNote(imported.error().detail + kLeftAlone);
-            return Done();
-        }
-        return Failed(kSyncWhat, imported.error());
-    }
-    if (!settings->has_value()) PrintNote(kNotSetUp);
-    if (imported->roundsAdded.empty()) {
-        std::cout << kNoNewRounds << '\n';
+    const sync::SyncSettings* chosen = settings->has_value() ? &**settings : nullptr;
+    std::vector<std::string> added;
+    const auto imported = ImportFromWatch(options, {jobs::ImportFormat::Csv, std::nullopt, &added});
+    // Plugged in while a window or another command uses the watch: that run is the person's, not ours.
+    if (!imported && imported.error().kind == ErrorKind::Busy) {
+        PrintNote(imported.error().detail + kLeftAlone);
         return Done();
     }
-    return WriteNewRounds(imported->roundsAdded, settings->has_value() ? &**settings : nullptr, verbose);
+    if (!chosen && (imported || !added.empty())) PrintNote(kNotSetUp);
+    // The rounds that arrived before a part was left out are written too: the next sync sees them as kept.
+    const CommandResult written = WriteNewRounds(added, chosen, verbose);
+    if (!imported) return Failed(kSyncWhat, imported.error());
+    if (written) return written;
+    if (added.empty()) std::cout << kNoNewRounds << '\n';
+    return Done();
 }
 
 }  // namespace

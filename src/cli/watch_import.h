@@ -17,12 +17,14 @@ namespace zomera::cli {
 struct WatchImportRequest {
     jobs::ImportFormat format = jobs::ImportFormat::Csv;
     std::optional<std::string> output;  // the file to write; empty: the converted file is not kept
+    // When set, receives the ids of the rounds new to the library, in the watch's order, also when the import then
+    // fails for parts left out: the rounds that did arrive are kept, and sync still writes them out.
+    std::vector<std::string>* roundsAdded = nullptr;
 };
 
 struct WatchImport {
     bool noPlayData = false;  // the watch holds no play and no swing records: no file was made
     playdata::PlayArchive received;
-    std::vector<std::string> roundsAdded;  // ids of the rounds new to the library, in the watch's order
 };
 
 // Connects, asks the play and swing record counts, and when there is play data creates the output and imports

@@ -3,6 +3,7 @@
 # sync.sh CLI CONTENT_TOOL HOLDER RECORDER CASE
 #   writes-once    sync --enable, then sync writes each new round once as CSV and GPX; a second sync writes nothing
 #   no-bus         a session bus address leading nowhere still syncs with exit status 0
+#   unplug         the watch goes during the second play: the first round is written all the same, exit status 1
 #   busy           a watch held by another process is left alone: exit status 0, the library unchanged
 #   notification   one Notify call reaches a private session bus, naming the rounds
 #   no-settings    without sync.conf the rounds reach the library only; a bad sync.conf stops the sync by line
@@ -66,6 +67,17 @@ case $case_name in
     sync_watch --verbose || fail "exit status $? without a session bus"
     check_rounds_listed
     [[ $(grep -c 'desktop notification not posted' "$dir/stderr") -eq 1 ]] || fail "--verbose did not say once why"
+    ;;
+  unplug)
+    enable
+    # Requests: 1 identity, 2 and 3 the counts, 4 to 6 the first play, 7 opens the second, 8 is its first block.
+    "$cli" --simulate "$dir/watch" --sim-fault unplug@8 sync >"$dir/stdout" 2>"$dir/stderr"
+    status=$?
+    [[ $status -eq 1 ]] || fail "exit status $status, expected 1"
+    grep -q 'error: sync: .*play 2' "$dir/stderr" || fail "stderr does not name play 2: $(cat "$dir/stderr")"
+    id=$(sed -nE 's/^([0-9-]+) Alpha 2024-05-01$/\1/p' "$dir/stdout")
+    [[ -n $id && -s $out/$id.csv && -s $out/$id.gpx ]] || fail "the round that arrived was not written"
+    [[ $(listing "$out" | wc -l) -eq 2 ]] || fail "more than the first round written"
     ;;
   busy)
     enable

@@ -17,7 +17,9 @@ constexpr double kEarthRadiusMetres = 6371008.8;
 // Holes 1–9 are the front nine ("out"), 10 and above the back nine ("in").
 constexpr unsigned kLastOutHole = 9;
 
-double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double Radians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
 
 // Seconds since 1970 of a calendar time read as UTC: only differences are used, so the zone does not matter.
 std::int64_t Seconds(const PackedDateTime& time) {

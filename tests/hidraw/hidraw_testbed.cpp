@@ -56,6 +56,11 @@ HidrawTestbed::HidrawTestbed() {
     if (!UmockdevPreloaded())
         throw std::runtime_error("the hidraw tests need LD_PRELOAD=libumockdev-preload.so.0 (ctest sets it)");
     testbed_ = umockdev_testbed_new();
+    // Every testbed has its own /dev/hidraw0: its device locks live in it too, so test processes running side by
+    // side never find each other's watch in use. The root is a fresh 0700 folder, as a runtime folder is.
+    gchar* root = umockdev_testbed_get_root_dir(testbed_);
+    ::setenv("XDG_RUNTIME_DIR", root, 1);
+    g_free(root);
 }
 
 HidrawTestbed::~HidrawTestbed() {

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds the Debian package with cpack from the build folder and checks its control data: the font and the
 # shared libraries (from dpkg-shlibdeps) as dependencies, qt6-wayland recommended, the postinst and postrm, no
-# Homepage. Then lintian, which must report no error and no missing
-# hardening flag.
+# Homepage; the sync user unit starting the packaged zomera-cli, and every watch of the udev rule asking for it.
+# Then lintian, which must report no error and no missing hardening flag.
 # Exit 77 (skipped) when lintian is not installed.
 # Usage: deb_package.sh BUILD_DIR
 set -eu
@@ -27,6 +27,16 @@ for script in postinst postrm; do
   dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -q "^\./$script\$" || fail "no $script"
 done
 [ -z "$(dpkg-deb -f "$deb" Homepage)" ] || fail "Homepage is set, and the project has none yet"
+
+# Plugging a watch in asks the user's systemd for the sync unit, which starts the packaged zomera-cli.
+unit=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/lib/systemd/user/zomera-sync.service) ||
+  fail "no /usr/lib/systemd/user/zomera-sync.service"
+echo "$unit" | grep -qx 'ExecStart=/usr/bin/zomera-cli sync --wait 10' ||
+  fail "the sync unit does not start /usr/bin/zomera-cli sync"
+rules=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/lib/udev/rules.d/70-zomera.rules) || fail "no 70-zomera.rules"
+watches=$(echo "$rules" | grep -c '^KERNEL==') || fail "70-zomera.rules names no watch"
+wanting=$(echo "$rules" | grep -c '^KERNEL==.*TAG+="uaccess", TAG+="systemd", ENV{SYSTEMD_USER_WANTS}+="zomera-sync.service"$') || true
+[ "$watches" -eq "$wanting" ] || fail "not every watch in 70-zomera.rules asks for zomera-sync.service"
 
 command -v lintian >/dev/null || { echo "lintian is not installed: not checked"; exit 77; }
 # Informational tags too, where lintian reports missing hardening flags.

@@ -2,12 +2,14 @@
 #include "core/device/connection_monitor.h"
 
 #include <future>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 #include "core/device/device_service.h"
 #include "support/scripted_transport.h"
 #include "support/sim_setup.h"
+#include "support/temp_dir.h"
 #include "support/wait_until.h"
 
 namespace zomera::device {
@@ -17,7 +19,8 @@ using namespace std::chrono_literals;
 using test::WaitUntil;
 
 struct MonitoredSim {
-    explicit MonitoredSim(std::chrono::milliseconds poll) : monitor(sim.link, connected, event, poll) {}
+    explicit MonitoredSim(std::chrono::milliseconds poll, sim::SimOptions options = {})
+        : sim(test::SimLink::DefaultContent(), std::move(options)), monitor(sim.link, connected, event, poll) {}
     test::SimLink sim;
     std::atomic<int> connected{0};
     AutoResetEvent event;
@@ -38,6 +41,25 @@ TEST(ConnectionMonitor, PollsUntilAWatchIsAttached) {
     ASSERT_TRUE(WaitUntil([&] { return watch.monitor.ConnectAttempts() >= 3; }));
     EXPECT_EQ(watch.connected.load(), 0);
     watch.sim.transport.Plug();
+    ASSERT_TRUE(WaitUntil([&] { return watch.connected.load() == 1; }));
+}
+
+// The window while a command line holds the watch: not connected, trying each poll, connected once it is free.
+TEST(ConnectionMonitor, KeepsTryingAWatchAnotherProgramHoldsAndConnectsOnceFreed) {
+    test::TempDir watchFolder;
+    sim::SimOptions options;
+    options.lockKey = watchFolder.path().string();
+    std::optional<test::SimLink> holder;
+    holder.emplace(test::SimLink::DefaultContent(), options);
+    ASSERT_TRUE(holder->link.Connect().ok());
+    MonitoredSim watch(20ms, options);
+    watch.monitor.Start();
+    ASSERT_TRUE(WaitUntil([&] { return watch.monitor.ConnectAttempts() >= 3; }));
+    EXPECT_EQ(watch.connected.load(), 0);
+    const Status waited = watch.monitor.WaitConnected(0ms);
+    ASSERT_FALSE(waited.ok());
+    EXPECT_EQ(waited.error().kind, ErrorKind::Busy);
+    holder.reset();
     ASSERT_TRUE(WaitUntil([&] { return watch.connected.load() == 1; }));
 }
 

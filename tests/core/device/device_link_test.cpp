@@ -1,6 +1,9 @@
 #include "core/device/device_link.h"
 
+#include <unistd.h>
+
 #include <future>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -9,6 +12,7 @@
 #include "core/common/crc16_xmodem.h"
 #include "support/scripted_transport.h"
 #include "support/sim_setup.h"
+#include "support/temp_dir.h"
 #include "support/wait_until.h"
 
 namespace zomera::device {
@@ -284,6 +288,48 @@ TEST(DeviceLink, SecondConnectWhileConnectedSendsAndEnumeratesNothing) {
     ASSERT_TRUE(link.Connect().ok());
     EXPECT_EQ(transport.Enumerations(), 1);
     EXPECT_EQ(transport.Commands().size(), commands);
+}
+
+// Two links on one watch, as two programs have them: the device lock goes with the device, however it is let go.
+TEST(DeviceLink, AWatchAnotherLinkHoldsIsBusyUntilThatLinkLetsGo) {
+    struct Row {
+        const char* name;
+        void (*letGo)(std::optional<SimLink>& holder);
+    };
+    const Row rows[] = {
+        {"disconnect", [](std::optional<SimLink>& holder) { holder->link.Disconnect(); }},
+        {"destruction", [](std::optional<SimLink>& holder) { holder.reset(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::TempDir watchFolder;
+        sim::SimOptions options;
+        options.lockKey = watchFolder.path().string();
+        std::optional<SimLink> holder;
+        holder.emplace(SimLink::DefaultContent(), options);
+        SimLink other(SimLink::DefaultContent(), options);
+        ASSERT_TRUE(holder->link.Connect().ok());
+        const Status refused = other.link.Connect();
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().kind, ErrorKind::Busy);
+        EXPECT_EQ(refused.error().detail, "the watch is in use by " + std::string(program_invocation_short_name) +
+                                              " (process " + std::to_string(::getpid()) + ")");
+        EXPECT_FALSE(other.link.IsConnected());
+        row.letGo(holder);
+        EXPECT_TRUE(other.link.Connect().ok());
+    }
+}
+
+TEST(DeviceLink, AFailedIdentityCheckLetsGoOfTheWatch) {
+    test::TempDir watchFolder;
+    sim::SimOptions options;
+    options.lockKey = watchFolder.path().string();
+    sim::SimOptions garbled = options;
+    garbled.faults = {sim::SimFault{sim::FaultKind::BadCrc, 1}};
+    SimLink failing(SimLink::DefaultContent(), garbled);
+    ASSERT_FALSE(failing.link.Connect().ok());
+    SimLink other(SimLink::DefaultContent(), options);
+    EXPECT_TRUE(other.link.Connect().ok());
 }
 
 }  // namespace

@@ -36,8 +36,10 @@ constexpr const char* kPairPattern =
     R"re(^KERNEL=="hidraw\*", ATTRS\{idVendor\}=="([0-9a-f]{4})", ATTRS\{idProduct\}=="([0-9a-f]{4})", )re";
 
 TEST(UdevRule, GrantsTheSeatsUserOnlyForExactlyTheWatchesOfTheTable) {
-    // No MODE or GROUP: the node stays root's, and logind adds the active seat user's ACL.
-    const std::regex rule(std::string(kPairPattern) + R"re(TAG\+="uaccess"$)re");
+    // No MODE or GROUP: the node stays root's, and logind adds the active seat user's ACL. Each watch also asks the
+    // user's systemd for the plug-in sync.
+    const std::regex rule(std::string(kPairPattern) +
+                          R"re(TAG\+="uaccess", TAG\+="systemd", ENV\{SYSTEMD_USER_WANTS\}\+="zomera-sync\.service"$)re");
     EXPECT_EQ(PairsOf(ZOMERA_SOURCE_DIR "/res/70-zomera.rules", rule), TablePairs());
 }
 

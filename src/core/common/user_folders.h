@@ -1,4 +1,4 @@
-// The per-user base folders of the XDG base directory rules, shared by the import archive, the round library and
+// The per-user base folders of the XDG base directory rules, shared by the round library (DataHomeFolder) and
 // the sync settings.
 #pragma once
 

@@ -90,6 +90,10 @@ PY
     "$cli" rounds delete "$id" </dev/null 2>/dev/null
     [[ $? -eq 2 ]] || fail "delete without --yes and without a terminal is no usage error"
     [[ -d $library/$id ]] || fail "deleted without --yes"
+    # On a terminal the question is asked; "n" keeps the round.
+    printf 'n\n' | script -qec "$cli rounds delete $id" /dev/null >"$dir/asked"
+    grep -q "Delete round $id (.* [0-9-]*)? \[y/N\]" "$dir/asked" || fail "no question on the terminal"
+    [[ -d $library/$id ]] || fail "deleted after the answer n"
     "$cli" rounds delete "$id" --yes || fail "delete exit status $?"
     [[ ! -e $library/$id ]] || fail "the round's folder is still there"
     if "$cli" rounds list | grep -q "^$id "; then fail "the deleted round is listed"; fi

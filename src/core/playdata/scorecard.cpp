@@ -23,13 +23,7 @@ double Radians(double degrees) {
 
 // Seconds since 1970 of a calendar time read as UTC: only differences are used, so the zone does not matter.
 std::int64_t Seconds(const PackedDateTime& time) {
-    std::tm fields{};
-    fields.tm_year = time.year - 1900;
-    fields.tm_mon = time.month - 1;
-    fields.tm_mday = time.day;
-    fields.tm_hour = time.hour;
-    fields.tm_min = time.minute;
-    fields.tm_sec = time.second;
+    std::tm fields = CalendarFields(time);
     return static_cast<std::int64_t>(timegm(&fields));
 }
 

@@ -17,6 +17,9 @@
 namespace zomera::device {
 namespace {
 
+// How often a lock file may be removed between opening and locking it before Acquire gives up: each time means a
+// holder let go just then, so a second time is already rare.
+constexpr int kReopenLimit = 8;
 // Room for "PID NAME\n" with a name the kernel or the user chose; a longer record is not ours.
 constexpr std::size_t kRecordLimit = 128;
 // Below NAME_MAX (255) with room for the suffix; a longer escaped key is hashed instead.
@@ -54,6 +57,15 @@ void WriteHolderRecord(int descriptor) {
     if (::ftruncate(descriptor, 0) != 0) return;
     const ssize_t written = ::pwrite(descriptor, record.data(), record.size(), 0);
     static_cast<void>(written);
+}
+
+// Whether the locked file is still the one the lock file's name leads to, and not one its holder removed while
+// this process was opening it.
+bool IsStillNamed(int descriptor, const std::filesystem::path& file) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(descriptor, &opened) == 0 && ::lstat(file.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
 }
 
 // "the watch is in use by zomera (process 1234)" from the holder's record; the record is another process's
@@ -125,34 +137,52 @@ Result<DeviceLock> DeviceLock::Acquire(const std::string& key, const std::filesy
     Status safe = CheckFolder(folder);
     if (!safe) return safe.error();
     const std::filesystem::path file = folder / DeviceLockFileName(key);
-    const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
-    if (descriptor < 0) return FolderError(errno, "cannot open the lock file " + file.string());
-    DeviceLock lock(descriptor);
-    int locked;
-    do {
-        locked = ::flock(descriptor, LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        if (errno == EWOULDBLOCK) return Error{ErrorKind::Busy, HolderText(descriptor)};
-        return Error{ErrorKind::Io, "cannot lock " + file.string() + ": " + ErrnoText(errno)};
+    // A holder removes its file as it lets go; whoever locked the removed file meanwhile opens the new one.
+    for (int attempt = 0; attempt < kReopenLimit; ++attempt) {
+        const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+        if (descriptor < 0) return FolderError(errno, "cannot open the lock file " + file.string());
+        DeviceLock lock(descriptor, {});  // named only once locked: a refused process never removes the file
+        int locked;
+        do {
+            locked = ::flock(descriptor, LOCK_EX | LOCK_NB);
+        } while (locked != 0 && errno == EINTR);
+        if (locked != 0) {
+            if (errno == EWOULDBLOCK) return Error{ErrorKind::Busy, HolderText(descriptor)};
+            return Error{ErrorKind::Io, "cannot lock " + file.string() + ": " + ErrnoText(errno)};
+        }
+        if (!IsStillNamed(descriptor, file)) continue;
+        lock.file_ = file;
+        WriteHolderRecord(descriptor);
+        return lock;
     }
-    WriteHolderRecord(descriptor);
-    return lock;
+    return Error{ErrorKind::Io, "cannot lock " + file.string() + ": it is replaced as often as it is opened"};
 }
 
-DeviceLock::DeviceLock(DeviceLock&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+DeviceLock::DeviceLock(DeviceLock&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)), file_(std::move(other.file_)) {
+    other.file_.clear();
+}
 
 DeviceLock& DeviceLock::operator=(DeviceLock&& other) noexcept {
     if (this != &other) {
-        if (descriptor_ >= 0) ::close(descriptor_);
+        Release();
         descriptor_ = std::exchange(other.descriptor_, -1);
+        file_ = std::move(other.file_);
+        other.file_.clear();
     }
     return *this;
 }
 
 DeviceLock::~DeviceLock() {
-    // Closing the last descriptor of the open file description drops the flock.
-    if (descriptor_ >= 0) ::close(descriptor_);
+    Release();
+}
+
+void DeviceLock::Release() {
+    if (descriptor_ < 0) return;
+    // Removed while still locked, so nobody takes the lock on a file that is about to lose its name; closing the
+    // last descriptor of the open file description then drops the flock.
+    if (!file_.empty()) ::unlink(file_.c_str());
+    ::close(std::exchange(descriptor_, -1));
 }
 
 }  // namespace zomera::device

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "core/common/result.h"
 
@@ -10,7 +11,8 @@ namespace zomera::device {
 
 // Held for as long as the process is connected to the watch the key names (a hidraw path, a simulated watch's
 // folder). The lock lives on an open file description, so the kernel drops it when the process ends, however it
-// ends: a crashed holder never blocks anyone. It is never waited on, so it adds no lock order.
+// ends: a crashed holder never blocks anyone (its file stays, for the next holder to lock and remove). It is never
+// waited on, so it adds no lock order.
 class DeviceLock {
   public:
     // Takes the lock for `key` in DeviceLockFolder() without waiting. Busy, naming the holder, when another open
@@ -28,8 +30,11 @@ class DeviceLock {
     ~DeviceLock();
 
   private:
-    explicit DeviceLock(int descriptor) : descriptor_(descriptor) {}
+    DeviceLock(int descriptor, std::filesystem::path file) : descriptor_(descriptor), file_(std::move(file)) {}
+    void Release();
+
     int descriptor_ = -1;
+    std::filesystem::path file_;  // removed on release; empty when the name is not ours to remove
 };
 
 // $XDG_RUNTIME_DIR/zomera, or /tmp/zomera-UID where the session has no runtime folder.

@@ -97,8 +97,10 @@ TEST(DeviceLock, ASecondLockInThisProcessIsRefusedUntilTheFirstGoes) {
     EXPECT_EQ(second.error().kind, ErrorKind::Busy);
     EXPECT_EQ(second.error().detail, InUseBy(::getpid()));
     EXPECT_TRUE(DeviceLock::Acquire("/dev/hidraw1", dir.path()).ok()) << "another watch is not held";
+    EXPECT_FALSE(DeviceLock::Acquire("/dev/hidraw0", dir.path()).ok()) << "a refused process left the lock alone";
     first.reset();
     EXPECT_TRUE(DeviceLock::Acquire("/dev/hidraw0", dir.path()).ok());
+    EXPECT_TRUE(fs::is_empty(dir.path())) << "each holder removes its lock file as it lets go";
 }
 
 TEST(DeviceLock, AMissingFolderIsMadeForThisUserAlone) {

@@ -38,8 +38,9 @@ constexpr const char* kPairPattern =
 TEST(UdevRule, GrantsTheSeatsUserOnlyForExactlyTheWatchesOfTheTable) {
     // No MODE or GROUP: the node stays root's, and logind adds the active seat user's ACL. Each watch also asks the
     // user's systemd for the plug-in sync.
-    const std::regex rule(std::string(kPairPattern) +
-                          R"re(TAG\+="uaccess", TAG\+="systemd", ENV\{SYSTEMD_USER_WANTS\}\+="zomera-sync\.service"$)re");
+    const std::regex rule(
+        std::string(kPairPattern) +
+        R"re(TAG\+="uaccess", TAG\+="systemd", ENV\{SYSTEMD_USER_WANTS\}\+="zomera-sync\.service"$)re");
     EXPECT_EQ(PairsOf(ZOMERA_SOURCE_DIR "/res/70-zomera.rules", rule), TablePairs());
 }
 

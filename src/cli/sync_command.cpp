@@ -146,9 +146,7 @@ void AddSyncCommand(CLI::App& app, CliRun& run, DeviceOptions& options) {
             return formats ? std::string() : formats.error().detail;
         })
         ->needs(enable);
-    command->add_option("--wait", options.waitSeconds, "How long to wait for a watch to connect (default 5)")
-        ->type_name("SECONDS")
-        ->check(CLI::Range(0.0, 3600.0));
+    AddWaitOption(*command, options);
     command->add_flag("--verbose,-v", syncOptions->verbose, "Say why no desktop notification was posted");
     command->footer(
         "Example: zomera-cli sync --enable --to ~/Golf --formats csv,gpx\n"

@@ -24,5 +24,7 @@ struct CliRun {
 void AddCourseCommands(CLI::App& app, CliRun& run, const DeviceOptions& options);    // course_commands.cpp
 void AddFirmwareCommands(CLI::App& app, CliRun& run, const DeviceOptions& options);  // firmware_commands.cpp
 void AddRoundsCommands(CLI::App& app, CliRun& run);                                  // rounds_commands.cpp
+// sync takes --wait after its name as well (AddWaitOption), so it may set the global option.
+void AddSyncCommand(CLI::App& app, CliRun& run, DeviceOptions& options);  // sync_command.cpp
 
 }  // namespace zomera::cli

@@ -10,7 +10,11 @@ namespace zomera::cli {
 
 void AddDeviceOptions(CLI::App& app, DeviceOptions& options) {
     AddTransportOptions(app, options);
-    app.add_option("--wait", options.waitSeconds, "How long to wait for a watch to connect (default 5)")
+    AddWaitOption(app, options);
+}
+
+void AddWaitOption(CLI::App& command, DeviceOptions& options) {
+    command.add_option("--wait", options.waitSeconds, "How long to wait for a watch to connect (default 5)")
         ->type_name("SECONDS")
         ->check(CLI::Range(0.0, 3600.0));
 }

@@ -22,6 +22,9 @@ struct DeviceOptions : TransportOptions {
 
 void AddDeviceOptions(CLI::App& app, DeviceOptions& options);
 
+// --wait SECONDS on `command`: the global option, and again on a command that takes it after its name (sync).
+void AddWaitOption(CLI::App& command, DeviceOptions& options);
+
 // The transport the options name: the simulated watch (its received files under DIR/received, or kept in memory
 // for the demo) or hidapi for a real watch.
 Result<std::unique_ptr<device::HidTransport>> MakeTransport(const DeviceOptions& options);

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     AddLogCommands(app, run, deviceOptions);
     AddExportCommands(app, run, deviceOptions);
     AddRoundsCommands(app, run);
+    AddSyncCommand(app, run, deviceOptions);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

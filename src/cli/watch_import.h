@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/command_result.h"
 #include "cli/device_options.h"
@@ -16,6 +17,9 @@ namespace zomera::cli {
 struct WatchImportRequest {
     jobs::ImportFormat format = jobs::ImportFormat::Csv;
     std::optional<std::string> output;  // the file to write; empty: the converted file is not kept
+    // When set, receives the ids of the rounds new to the library, in the watch's order, also when the import then
+    // fails for parts left out: the rounds that did arrive are kept, and sync still writes them out.
+    std::vector<std::string>* roundsAdded = nullptr;
 };
 
 struct WatchImport {

@@ -37,7 +37,8 @@ class LockHolderProcess {
             auto lock = DeviceLock::Acquire(key, folder);
             const char said = lock ? 'L' : 'F';
             char ignored;
-            if (::write(ready[1], &said, 1) == 1 && lock) static_cast<void>(::read(release[0], &ignored, 1));
+            // Held until the parent closes its end: the read returns then, whatever it read.
+            if (::write(ready[1], &said, 1) == 1 && lock && ::read(release[0], &ignored, 1) >= 0) ::_exit(0);
             ::_exit(lock ? 0 : 1);
         }
         ::close(ready[1]);
@@ -130,7 +131,7 @@ TEST(DeviceLock, RefusesAFolderSomeoneElseCouldWriteIn) {
         {"owned by another user", "owned by another user", true,
          [](const fs::path& folder, const fs::path&) {
              ::mkdir(folder.c_str(), 0700);
-             static_cast<void>(::chown(folder.c_str(), 65534, 65534));
+             if (::chown(folder.c_str(), 65534, 65534) != 0) ::rmdir(folder.c_str());
          }},
     };
     for (const Row& row : rows) {

@@ -12,10 +12,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+TransportChoice DemoChoice() {
+    TransportChoice choice;
+    choice.demo = true;
+    return choice;
+}
+
+TransportChoice SimulatedChoice(const fs::path& folder) {
+    TransportChoice choice;
+    choice.simulateFolder = folder;
+    return choice;
+}
+
 // Every process has its own demo watch: nothing to share, so nothing to lock, and two links both connect.
 TEST(TransportFactory, TheDemoWatchTakesNoDeviceLock) {
-    auto first = MakeTransport(TransportChoice{.demo = true});
-    auto second = MakeTransport(TransportChoice{.demo = true});
+    auto first = MakeTransport(DemoChoice());
+    auto second = MakeTransport(DemoChoice());
     ASSERT_TRUE(first.ok() && second.ok());
     EXPECT_EQ((*first)->LockKey("/dev/hidraw-sim0"), std::nullopt);
     device::DeviceLink firstLink(**first), secondLink(**second);
@@ -39,7 +51,7 @@ TEST(TransportFactory, ASimulatedFolderIsLockedUnderItsResolvedPath) {
                         {"relative", fs::relative(dir / "watch", fs::current_path())}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        auto transport = MakeTransport(TransportChoice{.simulateFolder = row.folder});
+        auto transport = MakeTransport(SimulatedChoice(row.folder));
         ASSERT_TRUE(transport.ok());
         EXPECT_EQ((*transport)->LockKey("/dev/hidraw-sim0"), resolved);
     }

@@ -53,15 +53,6 @@ Result<playdata::PlayArchive> LoadSource(const DeviceOptions& options, const Sou
     return std::move(imported->received);
 }
 
-Result<std::vector<playdata::DecodedPlay>> DecodePlays(const playdata::PlayArchive& archive) {
-    auto decoder = playdata::RoundDecoder::Create();
-    if (!decoder) return decoder.error();
-    std::vector<playdata::DecodedPlay> plays;
-    for (const auto& play : archive.plays)
-        plays.push_back(decoder->Decode(play.index, play.data.Bytes(), play.data.byteCount));
-    return plays;
-}
-
 CommandResult WriteTextFile(const std::string& what, const std::string& path, const std::string& text) {
     auto file = FileCsvOutput::Create(path);
     if (!file) return Failed(what, file.error());
@@ -104,7 +95,7 @@ CommandResult RunExport(const DeviceOptions& options, const ExportOptions& expor
         return ImportIntoFile(options, kExportWhat, gpx ? jobs::ImportFormat::Gpx : jobs::ImportFormat::Kml, output);
     const auto archive = LoadSource(options, exportOptions.source);
     if (!archive) return Failed(kExportWhat, archive.error());
-    const auto plays = DecodePlays(*archive);
+    const auto plays = playdata::DecodePlays(*archive);
     if (!plays) return Failed(kExportWhat, plays.error());
     return WriteTextFile(
         kExportWhat, output,
@@ -169,7 +160,7 @@ struct PlotOptions {
 CommandResult RunPlot(const DeviceOptions& options, const PlotOptions& plotOptions) {
     const auto archive = LoadSource(options, plotOptions.source);
     if (!archive) return Failed(kPlotWhat, archive.error());
-    const auto plays = DecodePlays(*archive);
+    const auto plays = playdata::DecodePlays(*archive);
     if (!plays) return Failed(kPlotWhat, plays.error());
     if (plays->empty()) return Failed(kPlotWhat, "no play to draw");
     const playdata::DecodedPlay* chosen = &plays->front();

@@ -12,15 +12,15 @@ declare -A allowed=(
   [core/firmware]="core/common"
   [core/course]="core/common core/firmware"
   [core/playdata]="core/common"
-  [core/logs]="core/common"
   [core/rounds]="core/common core/playdata"
-  [core/jobs]="core/common core/device core/firmware core/course core/playdata core/logs"
+  [core/logs]="core/common"
+  [core/jobs]="core/common core/device core/firmware core/course core/playdata core/rounds core/logs"
   [core/sim]="core/common core/device core/firmware core/course core/playdata core/logs"
-  [pages]="core/common core/device core/firmware core/course core/playdata core/logs core/rounds core/jobs"
+  [pages]="core/common core/device core/firmware core/course core/playdata core/rounds core/logs core/jobs"
   [options]="core/common core/device core/sim"
-  [cli]="core/common core/device core/firmware core/course core/playdata core/logs core/jobs core/sim options"
+  [cli]="core/common core/device core/firmware core/course core/playdata core/rounds core/logs core/jobs core/sim options"
   [gui/controls]=""
-  [gui]="core/common core/device core/firmware core/course core/playdata core/logs core/rounds core/jobs core/sim pages options gui/controls"
+  [gui]="core/common core/device core/firmware core/course core/playdata core/rounds core/logs core/jobs core/sim pages options gui/controls"
 )
 
 failures=0

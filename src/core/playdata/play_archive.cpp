@@ -1,11 +1,7 @@
 // The import archive: one folder per import with the received bytes and import.json naming them.
 #include "core/playdata/play_archive.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -13,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/common/atomic_file.h"
+#include "core/common/data_home.h"
 #include "core/common/file_input.h"
 
 namespace zomera::playdata {
@@ -21,7 +18,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kSwingFile = "swing.bin";
-constexpr const char* kImportsFolder = "zomera/imports";
+constexpr const char* kImportsFolder = "imports";
 // No watch holds anywhere near this much; the limits keep a damaged index from asking for gigabytes, for one file
 // and for all the files it names together (one file may be named many times).
 constexpr std::uint64_t kMaxFileBytes = 16u << 20;
@@ -102,21 +99,7 @@ Result<ReceivedData> ReadDataEntry(const std::filesystem::path& folder, const js
 
 }  // namespace
 
-std::filesystem::path DefaultArchiveRoot() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && *dataHome == '/') return std::filesystem::path(dataHome) / kImportsFolder;
-    // Without HOME (a service, a cron job) the account's home from the password database; never the current
-    // folder. An empty path when there is none: WritePlayArchive refuses it.
-    const char* home = std::getenv("HOME");
-    if (home && *home == '/') return std::filesystem::path(home) / ".local/share" / kImportsFolder;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
-        found->pw_dir[0] == '/')
-        return std::filesystem::path(found->pw_dir) / ".local/share" / kImportsFolder;
-    return {};
-}
+std::filesystem::path DefaultArchiveRoot() { return DataHomeFolder(kImportsFolder); }
 
 Result<std::filesystem::path> WritePlayArchive(const std::filesystem::path& root, const LocalTime& when,
                                                const PlayArchive& archive) {
@@ -126,24 +109,38 @@ Result<std::filesystem::path> WritePlayArchive(const std::filesystem::path& root
                      "account has no home folder"};
     auto folder = MakeFreshFolder(root, when);
     if (!folder) return folder.error();
+    if (Status written = WriteArchiveFiles(*folder, archive); !written) return written.error();
+    return folder;
+}
+
+Status WriteArchiveFiles(const std::filesystem::path& folder, const PlayArchive& archive, const ArchiveTags& tags) {
     json index{{"modelIndex", archive.modelIndex}, {"payloadSize", archive.payloadSize}, {"plays", json::array()}};
+    for (const auto& [key, value] : tags) index[key] = value;
     for (const ReceivedPlay& play : archive.plays) {
         const std::string name = PlayFileName(play.index);
-        if (Status written = WriteFileAtomically(*folder / name, play.data.Bytes()); !written) return written.error();
+        if (Status written = WriteFileAtomically(folder / name, play.data.Bytes()); !written) return written;
         json entry = DataEntry(name, play.data);
         entry["index"] = play.index;
         index["plays"].push_back(std::move(entry));
     }
     if (archive.swing) {
-        if (Status written = WriteFileAtomically(*folder / kSwingFile, archive.swing->Bytes()); !written)
-            return written.error();
+        if (Status written = WriteFileAtomically(folder / kSwingFile, archive.swing->Bytes()); !written)
+            return written;
         index["swing"] = DataEntry(kSwingFile, *archive.swing);
     }
     const std::string text = index.dump(2) + "\n";
-    const Status written = WriteFileAtomically(*folder / kArchiveIndexFile,
-                                               {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-    if (!written) return written.error();
-    return folder;
+    return WriteFileAtomically(folder / kArchiveIndexFile,
+                               {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+std::optional<std::string> ReadArchiveTag(const std::filesystem::path& folder, const std::string& key) {
+    auto text = ReadInputText(folder / kArchiveIndexFile, kMaxIndexBytes, LinkRule::Refuse);
+    if (!text) return std::nullopt;
+    const json index = json::parse(*text, nullptr, false);
+    if (index.is_discarded() || !index.is_object()) return std::nullopt;
+    const auto it = index.find(key);
+    if (it == index.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
 }
 
 Result<PlayArchive> LoadPlayArchive(const std::filesystem::path& folder) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/common/local_time.h"
@@ -37,7 +39,8 @@ struct PlayArchive {
 
 constexpr const char* kArchiveIndexFile = "import.json";
 
-// Where imports are kept: $XDG_DATA_HOME/zomera/imports, or ~/.local/share/zomera/imports when that is unset.
+// Where earlier versions kept imports: $XDG_DATA_HOME/zomera/imports, or ~/.local/share/zomera/imports when that
+// is unset. The round library reads them once.
 std::filesystem::path DefaultArchiveRoot();
 
 // Writes `archive` into a new folder root/YYYYMMDD_HHMMSS named after `when` ("_2", "_3", … appended when that
@@ -45,6 +48,16 @@ std::filesystem::path DefaultArchiveRoot();
 // cut short by a failure is never taken for a whole archive.
 Result<std::filesystem::path> WritePlayArchive(const std::filesystem::path& root, const LocalTime& when,
                                                const PlayArchive& archive);
+
+// Text entries import.json carries besides the archive's own (a round's content hash); the reader ignores them.
+using ArchiveTags = std::vector<std::pair<std::string, std::string>>;
+
+// Writes the archive's files into the existing folder `folder`, data files first and import.json (with `tags`)
+// last.
+Status WriteArchiveFiles(const std::filesystem::path& folder, const PlayArchive& archive, const ArchiveTags& tags = {});
+
+// The text entry `key` of the folder's import.json; nothing when the index or the entry is missing or damaged.
+std::optional<std::string> ReadArchiveTag(const std::filesystem::path& folder, const std::string& key);
 
 // Reads an archive folder. Refused with InvalidFile when import.json is missing, damaged or names a file outside
 // the folder, or when a data file's size is not the ⌈S / P⌉·P bytes its byte count asks for; Io when a file

@@ -30,6 +30,15 @@ Result<RoundDecoder> RoundDecoder::Create() {
     return RoundDecoder(std::move(converter).value());
 }
 
+Result<std::vector<DecodedPlay>> DecodePlays(const PlayArchive& archive) {
+    auto decoder = RoundDecoder::Create();
+    if (!decoder) return decoder.error();
+    std::vector<DecodedPlay> plays;
+    for (const auto& play : archive.plays)
+        plays.push_back(decoder->Decode(play.index, play.data.Bytes(), play.data.byteCount));
+    return plays;
+}
+
 DecodedPlay RoundDecoder::Decode(std::uint32_t index, std::span<const std::uint8_t> play, std::uint32_t byteCount) {
     DecodedPlay decoded;
     decoded.index = index;

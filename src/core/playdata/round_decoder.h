@@ -13,6 +13,7 @@
 #include "core/common/result.h"
 #include "core/playdata/play_layout.h"
 #include "core/common/shift_jis_converter.h"
+#include "core/playdata/play_archive.h"
 
 namespace zomera::playdata {
 
@@ -61,6 +62,9 @@ class RoundDecoder {
 
     ShiftJisConverter converter_;
 };
+
+// Every play of an archive decoded, in the archive's order; fails only when the text converter is missing.
+Result<std::vector<DecodedPlay>> DecodePlays(const PlayArchive& archive);
 
 // The calendar check the exports need before writing a time: the watch's word can decode to month 16 or day 32.
 bool IsCalendarTime(const PackedDateTime& time);

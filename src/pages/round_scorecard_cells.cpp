@@ -36,7 +36,8 @@ CompactScorecard CompactCellsOf(const playdata::Scorecard& scorecard) {
         cells.putts.push_back(std::to_string(putts));
     };
     for (const auto& hole : scorecard.holes) add(std::to_string(hole.hole), hole.strokes, hole.putts);
-    for (const auto& row : kSubtotalRows) add(row.label, (scorecard.*row.subtotal).strokes, (scorecard.*row.subtotal).putts);
+    for (const auto& row : kSubtotalRows)
+        add(row.label, (scorecard.*row.subtotal).strokes, (scorecard.*row.subtotal).putts);
     return cells;
 }
 

@@ -5,8 +5,7 @@
 
 namespace zomera::pages {
 
-RoundsListing ReadRounds(rounds::RoundLibrary library, const std::filesystem::path& legacyRoot,
-                         std::stop_token stop) {
+RoundsListing ReadRounds(rounds::RoundLibrary library, const std::filesystem::path& legacyRoot, std::stop_token stop) {
     RoundsListing listing;
     // A failed migration leaves the old archives where they are and is tried again next time; the rounds the
     // library holds are listed either way.

@@ -29,7 +29,6 @@ struct RoundsListing {
 // Moves the plays of the earlier import archives under `legacyRoot` into the library the first time, then lists
 // and decodes every round. Blocking (a play's decode per round): run it off the window thread. Ends early with
 // a Cancelled failure when `stop` is requested.
-RoundsListing ReadRounds(rounds::RoundLibrary library, const std::filesystem::path& legacyRoot,
-                         std::stop_token stop);
+RoundsListing ReadRounds(rounds::RoundLibrary library, const std::filesystem::path& legacyRoot, std::stop_token stop);
 
 }  // namespace zomera::pages

@@ -5,8 +5,8 @@
 
 namespace zomera::pages {
 
-RoundsPagePresenter::RoundsPagePresenter(std::filesystem::path libraryRoot, std::filesystem::path legacyRoot,
-                                         Post post, std::function<void()> changed)
+RoundsPagePresenter::RoundsPagePresenter(std::filesystem::path libraryRoot, std::filesystem::path legacyRoot, Post post,
+                                         std::function<void()> changed)
     : libraryRoot_(std::move(libraryRoot)),
       legacyRoot_(std::move(legacyRoot)),
       post_(std::move(post)),

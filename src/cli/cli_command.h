@@ -23,5 +23,6 @@ struct CliRun {
 // Each subsystem's file adds its subcommands to the app; their parse callbacks set run.action.
 void AddCourseCommands(CLI::App& app, CliRun& run, const DeviceOptions& options);    // course_commands.cpp
 void AddFirmwareCommands(CLI::App& app, CliRun& run, const DeviceOptions& options);  // firmware_commands.cpp
+void AddRoundsCommands(CLI::App& app, CliRun& run);                                  // rounds_commands.cpp
 
 }  // namespace zomera::cli

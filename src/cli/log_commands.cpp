@@ -2,8 +2,6 @@
 // parameters from a terminal.
 #include "cli/log_commands.h"
 
-#include <unistd.h>
-
 #include <climits>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "cli/diagnostics.h"
 #include "cli/job_runner.h"
 #include "core/jobs/log_jobs.h"
 #include "core/jobs/swing_parameter_jobs.h"
@@ -79,12 +78,7 @@ CommandResult RunLogSave(const DeviceOptions& options, const LogCommand& log, in
 
 // The erase question: --yes answers it; on a terminal a person does, y or yes going on; without one, no.
 bool EraseConfirmed(const LogCommand& log, bool yes) {
-    if (yes) return true;
-    if (isatty(STDIN_FILENO) != 1) return false;
-    std::cerr << "zomera-cli: erase all " << log.logs << " in the watch? [y/N] " << std::flush;
-    std::string answer;
-    std::getline(std::cin, answer);
-    return answer == "y" || answer == "Y" || answer == "yes";
+    return yes || ConfirmedOnTerminal("erase all " + log.logs + " in the watch?");
 }
 
 CommandResult RunLogErase(const DeviceOptions& options, const LogCommand& log, bool yes) {

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     AddPlayDataCommands(app, run, deviceOptions);
     AddLogCommands(app, run, deviceOptions);
     AddExportCommands(app, run, deviceOptions);
+    AddRoundsCommands(app, run);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

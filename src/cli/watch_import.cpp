@@ -2,7 +2,6 @@
 // turned into a warning, a note or one failure.
 #include "cli/watch_import.h"
 
-#include <ctime>
 #include <iostream>
 #include <memory>
 #include <string_view>
@@ -10,6 +9,7 @@
 
 #include "cli/diagnostics.h"
 #include "cli/job_runner.h"
+#include "cli/round_library_use.h"
 #include "core/common/csv_output.h"
 #include "core/jobs/play_jobs.h"
 
@@ -28,13 +28,6 @@ Result<std::unique_ptr<CsvOutput>> OpenOutput(const std::optional<std::string>& 
     return std::unique_ptr<CsvOutput>(std::move(*file));
 }
 
-LocalTime Now() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
-}
-
 // "missing from OUT: play 2 (…); swing records (…)", of the kind of the first part left out; without an output
 // file (plot, clubs) "not received from the watch: …".
 Error MissingParts(const std::optional<std::string>& output, const std::vector<jobs::DroppedPart>& dropped) {
@@ -47,6 +40,8 @@ Error MissingParts(const std::optional<std::string>& output, const std::vector<j
 }  // namespace
 
 Result<WatchImport> ImportFromWatch(const DeviceOptions& options, const WatchImportRequest& request) {
+    // The library's first use copies the old import archives in, before the watch is asked anything.
+    const rounds::RoundLibrary library = UseRoundLibrary();
     auto session = DeviceSession::Open(options);
     if (!session) return session.error();
     device::DeviceLink& link = (*session)->Link();
@@ -57,7 +52,7 @@ Result<WatchImport> ImportFromWatch(const DeviceOptions& options, const WatchImp
     auto output = OpenOutput(request.output);
     if (!output) return output.error();
     const std::string name = request.output ? *request.output : kDiscardedName;
-    const jobs::PlayImportRequest job{*counts, request.format, name, playdata::DefaultArchiveRoot(), Now()};
+    const jobs::PlayImportRequest job{*counts, request.format, name, library.Root()};
     auto report = RunJob([&](const jobs::JobControl& control) {
         return jobs::ImportPlays(link, job, **output, jobs::PlayImportHooks{control, {}});
     });
@@ -66,8 +61,8 @@ Result<WatchImport> ImportFromWatch(const DeviceOptions& options, const WatchImp
     (*output)->Close();
     if (const auto* file = dynamic_cast<const FileCsvOutput*>(output->get()); file && file->Failure())
         return *file->Failure();
-    // The archive is a copy for later conversions: not keeping it is worth a line, never a failure.
-    if (!report->archiveWarning.empty()) PrintWarning(report->archiveWarning);
+    // The library is a copy for later conversions: not keeping a round is worth a line, never a failure.
+    if (!report->libraryWarning.empty()) PrintWarning(report->libraryWarning);
     if (!report->dropped.empty()) return MissingParts(request.output, report->dropped);
     return WatchImport{false, std::move(report->received)};
 }

@@ -1,5 +1,5 @@
 // The play data import from the watch that import, export, clubs and plot share: the counts asked first, then
-// the import job writing the file (or nothing, when only the received plays are wanted), with its archive.
+// the import job writing the file (or nothing, when only the received plays are wanted), keeping the rounds.
 #pragma once
 
 #include <optional>
@@ -24,8 +24,8 @@ struct WatchImport {
 };
 
 // Connects, asks the play and swing record counts, and when there is play data creates the output and imports
-// into it. An archive that cannot be kept is a warning on stderr; a part left out of the file fails the import
-// with every missing part named.
+// into it. Rounds that cannot be kept in the library are a warning on stderr; a part left out of the file fails the
+// import with every missing part named.
 Result<WatchImport> ImportFromWatch(const DeviceOptions& options, const WatchImportRequest& request);
 
 // The import into the file `output` as the command `what`: prints the file's path when it was written, or says

@@ -63,12 +63,12 @@ std::vector<std::string> DroppedTexts(const std::vector<jobs::DroppedPart>& drop
 }  // namespace
 
 PlayDataPagePresenter::PlayDataPagePresenter(PageContext context, PlayDataPageView& view,
-                                             std::filesystem::path dumpFile, std::filesystem::path archiveRoot)
+                                             std::filesystem::path dumpFile, std::filesystem::path libraryRoot)
     : context_(context),
       view_(view),
       button_(view, context.connected, kImportButton),
       dumpFile_(std::move(dumpFile)),
-      archiveRoot_(std::move(archiveRoot)) {}
+      libraryRoot_(std::move(libraryRoot)) {}
 
 jobs::JobControl PlayDataPagePresenter::Control() {
     jobs::JobControl control;
@@ -131,7 +131,7 @@ void PlayDataPagePresenter::ImportWorker() {
     if (auto file = FileCsvOutput::Create(outputPath_); !file) {
         lastRun_.Fail(file.error().detail);
     } else {
-        const jobs::PlayImportRequest request{counts_, format_, outputPath_, archiveRoot_, context_.host.Now()};
+        const jobs::PlayImportRequest request{counts_, format_, outputPath_, libraryRoot_};
         jobs::PlayImportHooks hooks{Control(), [this](const jobs::DroppedPart&) { ShowRemovalOnce(); }};
         auto imported = jobs::ImportPlays(context_.link, request, **file, hooks);
         if (!imported) {

@@ -9,6 +9,7 @@
 
 #include "core/jobs/play_import_job.h"
 #include "core/playdata/play_archive.h"
+#include "core/rounds/round_library.h"
 #include "pages/following_button.h"
 #include "pages/last_run.h"
 #include "pages/page_context.h"
@@ -24,9 +25,9 @@ class PlayDataPageView : public ImageButtonView {
 class PlayDataPagePresenter {
   public:
     // `dumpFile` is where the test dump goes; a relative path is taken from the process's current directory.
-    // Every import also keeps what it received in a new folder under `archiveRoot`.
+    // Every import also keeps the rounds it received in the round library at `libraryRoot`.
     PlayDataPagePresenter(PageContext context, PlayDataPageView& view, std::filesystem::path dumpFile = "test.bin",
-                          std::filesystem::path archiveRoot = playdata::DefaultArchiveRoot());
+                          std::filesystem::path libraryRoot = rounds::DefaultLibraryRoot());
 
     // Window thread: set-up, the one-second timer tick and the two buttons. The clicks' queries block the
     // calling thread for as long as the exchanges take.
@@ -40,10 +41,10 @@ class PlayDataPagePresenter {
     void DumpWorker();
 
     LastRun Outcome() const { return lastRun_.Get(); }
-    // After an import run: what arrived whole and the archive folder written (empty when none was).
+    // After an import run: what arrived whole and the ids of the rounds new to the library.
     const playdata::PlayArchive& Received() const { return report_.received; }
-    const std::filesystem::path& ArchiveFolder() const { return report_.archiveFolder; }
-    const std::string& ArchiveWarning() const { return report_.archiveWarning; }
+    const std::vector<std::string>& RoundsAdded() const { return report_.roundsAdded; }
+    const std::string& LibraryWarning() const { return report_.libraryWarning; }
 
   private:
     // The job's control: the connected flag before each block, progress to the bar; a removal it notices is
@@ -55,7 +56,7 @@ class PlayDataPagePresenter {
     PlayDataPageView& view_;
     FollowingButton button_;
     const std::filesystem::path dumpFile_;
-    const std::filesystem::path archiveRoot_;
+    const std::filesystem::path libraryRoot_;
     LastRunRecord lastRun_;
 
     // Set by the import click before its worker starts; the worker only reads them.

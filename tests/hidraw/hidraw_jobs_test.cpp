@@ -58,7 +58,6 @@ Status ImportInto(DeviceLink& link, test::CaptureCsvOutput& csv) {
     jobs::PlayImportRequest request;
     request.counts = *counts;
     request.outputName = "plays.csv";
-    request.now = {2026, 5, 4, 10, 20, 30};
     const auto report = jobs::ImportPlays(link, request, csv, {});
     if (!report) return report.error();
     if (!report->dropped.empty()) return report->dropped.front().reason;

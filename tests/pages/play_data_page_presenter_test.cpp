@@ -20,7 +20,7 @@
 namespace zomera::pages {
 namespace {
 
-using playdata::LoadPlayArchive;
+using playdata::PlayArchive;
 using playdata::WriteArchiveCsv;
 using test::PackTime;
 using test::PlayBuilder;
@@ -117,7 +117,7 @@ class RecordingPlayView : public PlayDataPageView {
 struct PlayPage {
     explicit PlayPage(sim::WatchContent content, sim::SimOptions options = test::KeepRequests())
         : sim(std::move(content), std::move(options)),
-          operation({sim.link, connected, host}, view, dir / "test.bin", dir / "imports") {
+          operation({sim.link, connected, host}, view, dir / "test.bin", dir / "rounds") {
         EXPECT_TRUE(sim.link.Connect().ok());
         operation.SetUp();
         host.saveFileAnswer = (dir / "plays.csv").string();
@@ -182,14 +182,14 @@ TEST(PlayDataPagePresenter, ImportsEveryPlayAndTheSwingRecordsIntoOneFile) {
     EXPECT_EQ(page.Commands(), (std::vector<std::uint8_t>{200, 4, 18, 5, 5, 5, 5, 19, 19}));
 }
 
-struct ArchiveRow {
+struct LibraryRow {
     const char* name;
     std::vector<sim::SimFault> faults;
-    std::size_t archivedPlays;
+    std::size_t keptRounds;
 };
 
-TEST(PlayDataPagePresenter, KeepsAnArchiveThatGivesTheSameCsvAgain) {
-    const ArchiveRow rows[] = {
+TEST(PlayDataPagePresenter, KeepsRoundsThatGiveTheSameCsvAgain) {
+    const LibraryRow rows[] = {
         {"every play arrives", {}, 3},
         {"play 2 is left out", {{sim::FaultKind::BadCrc, kSecondPlayOpening, 1}}, 2},
     };
@@ -198,25 +198,32 @@ TEST(PlayDataPagePresenter, KeepsAnArchiveThatGivesTheSameCsvAgain) {
         PlayPage page(ThreePlays(), test::KeepRequests(row.faults));
         page.Import();
         EXPECT_EQ(page.host.LastProgressText(), kDone);
-        EXPECT_TRUE(page.operation.ArchiveWarning().empty());
-        ASSERT_EQ(page.operation.ArchiveFolder().parent_path(), page.dir / "imports");
+        EXPECT_TRUE(page.operation.LibraryWarning().empty());
+        ASSERT_EQ(page.operation.RoundsAdded().size(), row.keptRounds);
 
-        const auto archive = LoadPlayArchive(page.operation.ArchiveFolder());
-        ASSERT_TRUE(archive.ok()) << archive.error().detail;
-        EXPECT_EQ(archive->plays.size(), row.archivedPlays);
-        EXPECT_EQ(archive->payloadSize, page.sim.link.PayloadSize());
+        // The kept rounds, with the swing records received, convert to the very file the import wrote.
+        const rounds::RoundLibrary library(page.dir / "rounds");
+        PlayArchive again{0, 0, {}, page.operation.Received().swing};
+        for (const std::string& id : page.operation.RoundsAdded()) {
+            const auto round = library.Load(id);
+            ASSERT_TRUE(round.ok()) << round.error().detail;
+            EXPECT_EQ(round->archive.payloadSize, page.sim.link.PayloadSize());
+            again.modelIndex = round->archive.modelIndex;
+            again.payloadSize = round->archive.payloadSize;
+            again.plays.push_back(round->archive.plays.front());
+        }
         {
-            auto again = FileCsvOutput::Create(page.dir / "again.csv");
-            ASSERT_TRUE(again.ok());
-            EXPECT_TRUE(WriteArchiveCsv(*archive, **again).ok());
+            auto file = FileCsvOutput::Create(page.dir / "again.csv");
+            ASSERT_TRUE(file.ok());
+            EXPECT_TRUE(WriteArchiveCsv(again, **file).ok());
         }
         EXPECT_EQ(test::ReadFileText(page.dir / "again.csv"), page.Csv());
     }
 }
 
-TEST(PlayDataPagePresenter, ArchiveThatCannotBeWrittenLeavesTheImportWhole) {
+TEST(PlayDataPagePresenter, LibraryThatCannotBeWrittenLeavesTheImportWhole) {
     PlayPage page(ThreePlays());
-    test::WriteFileBytes(page.dir / "imports", std::vector<std::uint8_t>{'x'});  // a file where the folder goes
+    test::WriteFileBytes(page.dir / "rounds", std::vector<std::uint8_t>{'x'});  // a file where the folder goes
     page.Import();
 
     const auto outcome = page.operation.Outcome();
@@ -224,8 +231,8 @@ TEST(PlayDataPagePresenter, ArchiveThatCannotBeWrittenLeavesTheImportWhole) {
     EXPECT_TRUE(outcome.dropped.empty());
     EXPECT_EQ(page.host.LastProgressText(), kDone);
     EXPECT_TRUE(Contains(page.Csv(), "\"SESSION3\""));
-    EXPECT_TRUE(page.operation.ArchiveFolder().empty());
-    EXPECT_TRUE(Contains(page.operation.ArchiveWarning(), "imports"));
+    EXPECT_TRUE(page.operation.RoundsAdded().empty());
+    EXPECT_TRUE(Contains(page.operation.LibraryWarning(), "rounds"));
 }
 
 TEST(PlayDataPagePresenter, GpxAndKmlFiltersWriteMapFilesFromTheSameRequests) {
@@ -247,7 +254,7 @@ TEST(PlayDataPagePresenter, GpxAndKmlFiltersWriteMapFilesFromTheSameRequests) {
         // One GPX track or one KML folder per play, the golf course's name in its title.
         EXPECT_TRUE(Contains(text, "Alpha 2024-05-01") && Contains(text, "Charlie 2024-05-03"));
         EXPECT_FALSE(std::filesystem::exists(page.dir / "plays.csv"));
-        EXPECT_FALSE(page.operation.ArchiveFolder().empty());
+        EXPECT_EQ(page.operation.RoundsAdded().size(), 3u);
     }
 }
 

@@ -1,4 +1,4 @@
-// The import: downloads in the watch's order, the CSV writer fed as plays arrive, the archive written last.
+// The import: downloads in the watch's order, the CSV writer fed as plays arrive, the rounds kept last.
 #include "core/jobs/play_import_job.h"
 
 #include <optional>
@@ -8,6 +8,7 @@
 #include "core/playdata/kml_writer.h"
 #include "core/playdata/play_csv_writer.h"
 #include "core/playdata/round_decoder.h"
+#include "core/rounds/round_library.h"
 
 namespace zomera::jobs {
 namespace {
@@ -51,7 +52,7 @@ class PlayImport {
     const playdata::ReceivedPlay* ImportPlay(std::uint32_t index);
     bool ImportSwingRecords();
     void Drop(std::string part, Error reason);
-    void KeepArchive();
+    void KeepRounds();
 
     device::DeviceLink& link_;
     const PlayImportRequest& request_;
@@ -86,14 +87,14 @@ bool PlayImport::ImportSwingRecords() {
     return true;
 }
 
-void PlayImport::KeepArchive() {
-    if (request_.archiveRoot.empty()) return;
-    // The archive is a copy for later conversions; the file the user chose is the import's result.
-    auto folder = playdata::WritePlayArchive(request_.archiveRoot, request_.now, report_.received);
-    if (folder)
-        report_.archiveFolder = *folder;
+void PlayImport::KeepRounds() {
+    if (request_.libraryRoot.empty()) return;
+    // The library is a copy for later conversions; the file the user chose is the import's result.
+    auto added = rounds::RoundLibrary(request_.libraryRoot).Add(report_.received);
+    if (added)
+        report_.roundsAdded = std::move(added->added);
     else
-        report_.archiveWarning = "import archive not kept: " + folder.error().detail;
+        report_.libraryWarning = "rounds not kept in the round library: " + added.error().detail;
 }
 
 Result<PlayImportReport> PlayImport::WriteCsv(CsvOutput& file) {
@@ -121,7 +122,7 @@ Result<PlayImportReport> PlayImport::WriteCsv(CsvOutput& file) {
         if (!wasOpen || output.Failures() != failures)
             Drop(kSwingPart, {ErrorKind::Io, "not written whole to " + request_.outputName});
     }
-    KeepArchive();
+    KeepRounds();
     return std::move(report_);
 }
 
@@ -138,7 +139,7 @@ Result<PlayImportReport> PlayImport::WriteMapDocument(CsvOutput& file) {
                                      ? playdata::GpxDocument(plays, playdata::LocalUtcOffsetMinutes)
                                      : playdata::KmlDocument(plays);
     if (!file.Write(document)) Drop("every play", {ErrorKind::Io, "cannot write " + request_.outputName});
-    KeepArchive();
+    KeepRounds();
     return std::move(report_);
 }
 

@@ -1,5 +1,5 @@
 // The play data import: every recorded play and the swing records downloaded and written into one file (CSV, or
-// a GPX or KML map document), and what arrived kept as an import archive.
+// a GPX or KML map document), and the rounds that arrived kept in the round library.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/common/csv_output.h"
-#include "core/common/local_time.h"
 #include "core/common/result.h"
 #include "core/device/device_link.h"
 #include "core/jobs/job_control.h"
@@ -24,8 +23,7 @@ struct PlayImportRequest {
     PlayDataCounts counts;  // as the queries answered before the file was chosen
     ImportFormat format = ImportFormat::Csv;
     std::string outputName;             // the output file's name, for the reasons given
-    std::filesystem::path archiveRoot;  // where the archive folder goes; empty: no archive
-    LocalTime now;                      // names the archive folder
+    std::filesystem::path libraryRoot;  // the round library's folder; empty: nothing kept
 };
 
 // A part of the import left out of the file: "play 2" or "swing records", and why.
@@ -35,10 +33,10 @@ struct DroppedPart {
 };
 
 struct PlayImportReport {
-    playdata::PlayArchive received;       // what arrived whole
-    std::vector<DroppedPart> dropped;     // parts missing from the file, in the order they were dropped
-    std::filesystem::path archiveFolder;  // empty when no archive was written
-    std::string archiveWarning;           // why the archive could not be kept; never fails the import
+    playdata::PlayArchive received;        // what arrived whole
+    std::vector<DroppedPart> dropped;      // parts missing from the file, in the order they were dropped
+    std::vector<std::string> roundsAdded;  // ids of the rounds new to the library
+    std::string libraryWarning;            // why the rounds could not be kept; never fails the import
 };
 
 struct PlayImportHooks {

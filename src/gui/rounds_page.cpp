@@ -21,6 +21,7 @@ constexpr QRect kMapRect{340, 4, 240, 124};
 constexpr QRect kReloadRect{588, 4, 98, 23};
 constexpr QRect kOpenRect{588, 31, 98, 23};
 constexpr QRect kScorecardRect{4, 134, 682, 69};
+constexpr int kScorecardRowHeight = 22;
 
 }  // namespace
 
@@ -43,7 +44,10 @@ RoundsPage::RoundsPage(std::filesystem::path libraryRoot, std::filesystem::path 
     list_->setRootIsDecorated(false);
     list_->setHeaderLabels(
         {PageText(pages::kDateHeader), PageText(pages::kCourseHeader), PageText(pages::kStrokesHeader)});
+    // The course name takes what the date and the strokes leave, elided.
+    list_->header()->setStretchLastSection(false);
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     status_->setObjectName(QStringLiteral("roundsStatus"));
     status_->setGeometry(kListRect);
     status_->setAlignment(Qt::AlignCenter);
@@ -55,6 +59,13 @@ RoundsPage::RoundsPage(std::filesystem::path libraryRoot, std::filesystem::path 
     scorecard_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     scorecard_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     scorecard_->horizontalHeader()->setMinimumSectionSize(8);
+    // Header and two rows fill the table's height without a scroll bar.
+    scorecard_->horizontalHeader()->setFixedHeight(kScorecardRowHeight);
+    scorecard_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    scorecard_->verticalHeader()->setMinimumSectionSize(kScorecardRowHeight);
+    scorecard_->verticalHeader()->setDefaultSectionSize(kScorecardRowHeight);
+    scorecard_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scorecard_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     reloadButton_->setObjectName(QStringLiteral("reloadButton"));
     reloadButton_->setGeometry(kReloadRect);
     openButton_->setObjectName(QStringLiteral("openButton"));

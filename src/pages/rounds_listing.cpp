@@ -8,8 +8,12 @@ namespace zomera::pages {
 RoundsListing ReadRounds(rounds::RoundLibrary library, const std::filesystem::path& legacyRoot, std::stop_token stop) {
     RoundsListing listing;
     // A failed migration leaves the old archives where they are and is tried again next time; the rounds the
-    // library holds are listed either way.
-    (void)library.MigrateOnce(legacyRoot);
+    // library holds are listed either way, unless there is no library folder at all.
+    const auto migrated = library.MigrateOnce(legacyRoot);
+    if (!migrated && library.Root().empty()) {
+        listing.failure = migrated.error();
+        return listing;
+    }
     auto stored = library.List();
     if (!stored) {
         listing.failure = stored.error();

@@ -72,7 +72,7 @@ class RoundsPagePresenter {
     std::optional<std::size_t> selected_;
     bool reading_ = false;
     bool readAgain_ = false;
-    std::jthread reader_;  // last: stopped and joined before the members its result would reach
+    std::jthread reader_;  // last: stopped and joined before the members its result would reach (docs/threads.md)
 };
 
 // The title of a round's window and its rows in the list: "<course> <date> <time>".

@@ -144,6 +144,10 @@ TEST_F(RoundsPagePresenterTest, EmptyAndUnreadableLibrariesSayWhy) {
         {"no library yet", dir_ / "rounds", RoundsPagePresenter::State::Empty, kNoRoundsText},
         {"library is a file", dir_ / "not-a-folder", RoundsPagePresenter::State::Failed,
          std::string(kRoundsUnreadableText) + "cannot read " + (dir_ / "not-a-folder").string()},
+        {"no home folder",
+         {},
+         RoundsPagePresenter::State::Failed,
+         std::string(kRoundsUnreadableText) + "no folder for the round library"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

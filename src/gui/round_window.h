@@ -1,6 +1,8 @@
 // RoundWindow: one round in its own resizable window: the map, the scorecard and the export buttons.
 #pragma once
 
+#include <array>
+
 #include <QPushButton>
 #include <QTableWidget>
 #include <QWidget>
@@ -29,7 +31,7 @@ class RoundWindow : public QWidget {
     rounds::StoredRound round_;
     RoundMapView* map_;
     QTableWidget* scorecard_;
-    QPushButton* exportButtons_[4];
+    std::array<QPushButton*, 4> exportButtons_{};  // by RoundFormat
 };
 
 }  // namespace zomera::gui

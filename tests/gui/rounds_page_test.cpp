@@ -6,7 +6,9 @@
 
 #include <set>
 
+#include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QTest>
 
 #include "gui/gui_support.h"
@@ -35,6 +37,25 @@ class RoundsPageTest : public ::testing::Test {
         window_.resize(698, 236);
         window_.show();
         return *page_;
+    }
+
+    // Opens row `row` of the demo rounds' list in its window.
+    RoundWindow* OpenDemoRound(int row) {
+        test::AddDemoRounds(dir_ / "rounds");
+        RoundsPage& page = ShowPage(dir_ / "rounds");
+        if (!QTest::qWaitFor([&] { return page.List().topLevelItemCount() == 2; })) return nullptr;
+        page.List().setCurrentItem(page.List().topLevelItem(row));
+        QTest::mouseClick(&page.OpenButton(), Qt::LeftButton);
+        auto* round = page.findChild<RoundWindow*>();
+        return round && QTest::qWaitForWindowExposed(round) ? round : nullptr;
+    }
+
+    // Answers the round window's next save dialog with `path`.
+    void AnswerSaveDialog(RoundWindow& round, const std::filesystem::path& path) {
+        test::WhenModal<QFileDialog>(round, [path](QFileDialog* dialog) {
+            dialog->selectFile(QString::fromStdString(path.string()));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
     }
 
     test::TempDir dir_;
@@ -78,14 +99,9 @@ TEST_F(RoundsPageTest, AnEmptyLibrarySaysSo) {
 }
 
 TEST_F(RoundsPageTest, OpenShowsTheRoundWindowWithItsScorecardAndExports) {
-    test::AddDemoRounds(dir_ / "rounds");
-    RoundsPage& page = ShowPage(dir_ / "rounds");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.List().topLevelItemCount() == 2; }));
-    page.List().setCurrentItem(page.List().topLevelItem(1));
-    QTest::mouseClick(&page.OpenButton(), Qt::LeftButton);
-    auto* round = page.findChild<RoundWindow*>();
+    RoundWindow* round = OpenDemoRound(1);
     ASSERT_NE(round, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(round));
+    RoundsPage& page = *page_;
     EXPECT_TRUE(round->windowTitle().contains(QString::fromStdString(page.Presenter().Rows()[1].course)));
 
     QTableWidget& table = round->Scorecard();
@@ -103,15 +119,32 @@ TEST_F(RoundsPageTest, OpenShowsTheRoundWindowWithItsScorecardAndExports) {
     EXPECT_FALSE(table.item(0, 3)->text().isEmpty());  // the first hole's shot distances
     EXPECT_GT(ColourCount(round->Map()), 2u);
 
-    const QString target = QString::fromStdString((dir_ / "round.gpx").string());
+    const QString proposed = QDir::home().filePath(QString::fromStdString(page.Presenter().SelectedRound()->stored.id) +
+                                                   QStringLiteral(".gpx"));
     test::WhenModal<QFileDialog>(*round, [&](QFileDialog* dialog) {
-        EXPECT_TRUE(dialog->selectedFiles().front().endsWith(
-            QString::fromStdString(page.Presenter().SelectedRound()->stored.id) + QStringLiteral(".gpx")));
-        dialog->selectFile(target);
+        EXPECT_EQ(dialog->selectedFiles().value(0), proposed);
+        dialog->selectFile(QString::fromStdString((dir_ / "round.gpx").string()));
         QMetaObject::invokeMethod(dialog, "accept");
     });
     QTest::mouseClick(&round->ExportButton(rounds::RoundFormat::Gpx), Qt::LeftButton);
     EXPECT_NE(test::ReadFileText(dir_ / "round.gpx").find("</gpx>"), std::string::npos);
+    round->close();
+}
+
+TEST_F(RoundsPageTest, AFailedExportSaysWhyAndWritesNothing) {
+    RoundWindow* round = OpenDemoRound(0);
+    ASSERT_NE(round, nullptr);
+    const auto target = dir_ / "no-such-folder" / "round.kml";
+    AnswerSaveDialog(*round, target);
+    QString shown;
+    test::WhenModal<QMessageBox>(*round, [&](QMessageBox* box) {
+        shown = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(&round->ExportButton(rounds::RoundFormat::Kml), Qt::LeftButton);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("書き出せませんでした: ")));
+    EXPECT_TRUE(shown.contains(QString::fromStdString(target.string())));
+    EXPECT_FALSE(std::filesystem::exists(target));
     round->close();
 }
 

@@ -1,5 +1,5 @@
-// Fuzz target: the round decoder, the GPX, KML and SVG writers and the club statistics over arbitrary play and
-// swing bytes, any byte count.
+// Fuzz target: the round decoder, the GPX, KML and SVG writers, the scorecard and the club statistics over
+// arbitrary play and swing bytes, any byte count.
 #include <algorithm>
 #include <cstdint>
 #include <span>
@@ -10,6 +10,7 @@
 #include "core/playdata/kml_writer.h"
 #include "core/playdata/round_decoder.h"
 #include "core/playdata/round_svg.h"
+#include "core/playdata/scorecard.h"
 
 // Input: byte count S (4 bytes), split point (2), then the play bytes and the swing bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zomera::playdata::GpxDocument(plays, [](const zomera::PackedDateTime&) { return -330; });
     zomera::playdata::KmlDocument(plays);
     zomera::playdata::RoundSvg(plays[0]);
+    zomera::playdata::SummaryOf(plays[0]);
     const auto shots = zomera::playdata::SwingShots(swings, byteCount);
     zomera::playdata::ComputeClubStatistics(shots);
     return 0;

@@ -1,5 +1,5 @@
 // zomera-cli export (GPX or KML), clubs (statistics of the swing records) and plot (SVG of one play), from the
-// watch through the play data import, or from a kept import archive with --from.
+// watch through the play data import, or from a round's folder or an import archive with --from.
 #include "cli/export_commands.h"
 
 #include <cstdlib>
@@ -38,10 +38,11 @@ struct SourceOptions {
 };
 
 void AddSourceOption(CLI::App& command, SourceOptions& source) {
-    command.add_option("--from", source.archive, "Read a kept import archive folder instead of the watch");
+    command.add_option("--from", source.archive,
+                       "Read a round's folder or an import archive folder instead of the watch");
 }
 
-// The plays and swing records: from the archive, or imported from the watch (which keeps an archive too).
+// The plays and swing records: from the archive, or imported from the watch (which keeps the rounds too).
 Result<playdata::PlayArchive> LoadSource(const DeviceOptions& options, const SourceOptions& source) {
     if (source.archive) {
         auto archive = playdata::LoadPlayArchive(*source.archive);
@@ -179,7 +180,8 @@ CommandResult RunPlot(const DeviceOptions& options, const PlotOptions& plotOptio
 
 constexpr const char* kSourceHelp =
     "Source: the connected watch (or --demo / --simulate DIR, given before the command) through the play data\n"
-    "import, which keeps an import archive too; or --from ARCHIVE, a folder of ~/.local/share/zomera/imports.\n";
+    "import, which keeps the rounds in the round library too; or --from ARCHIVE, a round's folder of\n"
+    "~/.local/share/zomera/rounds (swing-records/… for clubs) or an import archive of an earlier version.\n";
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // zomera-cli import OUT.csv and zomera-cli dump: the play data import and the raw test dump; import --from
-// converts a kept import archive instead.
+// converts a round's folder or an import archive instead.
 #include "cli/playdata_commands.h"
 
 #include <iostream>
@@ -65,14 +65,15 @@ void AddPlayDataCommands(CLI::App& app, CliRun& run, const DeviceOptions& option
     import->add_option("OUT", importOptions->output, "CSV file to write (replaced without a question when it exists)")
         ->required();
     import->add_option("--from", importOptions->archive,
-                       "Convert a kept import archive (a folder under ~/.local/share/zomera/imports) instead of "
+                       "Convert a round's folder (under ~/.local/share/zomera/rounds) or an import archive instead of "
                        "downloading from the watch");
     import->footer(
         "Example: zomera-cli --demo import plays.csv\n"
-        "         zomera-cli import plays.csv --from ~/.local/share/zomera/imports/20240501_100000\n"
+        "         zomera-cli import round.csv --from ~/.local/share/zomera/rounds/2024-05-01-1000\n"
         "Prints the written file. \"the watch holds no play data\" on stderr: no file, exit status 0.\n"
-        "Every import from a watch also keeps what it received in $XDG_DATA_HOME/zomera/imports/YYYYMMDD_HHMMSS/;\n"
-        "an archive that cannot be kept is one warning on stderr and does not fail the import.\n"
+        "Every import from a watch also keeps each round it received, once, in the round library\n"
+        "$XDG_DATA_HOME/zomera/rounds (see zomera-cli rounds); a round that cannot be kept is one warning on\n"
+        "stderr and does not fail the import.\n"
         "Exit status: 0 every play and the swing records written (or no play data), 1 no watch, a failed query or\n"
         "file, a damaged archive, or plays left out (named on stderr), 2 usage error.");
     import->callback([&run, &options, importOptions] {

@@ -8,28 +8,34 @@ source_dir=$2
 case_name=$3
 source "$(dirname "$0")/case_setup.sh"
 export XDG_DATA_HOME=$dir/data
-# The demo watch's plays as the CSV shows them, and the archive that import keeps.
-"$cli" --demo import "$dir/plays.csv" >/dev/null 2>&1 || fail "import failed"
-archive=$(ls -d "$XDG_DATA_HOME"/zomera/imports/*/ | head -n 1)
-[[ -f $archive/import.json ]] || fail "no archive kept"
+# The demo watch's first play as the CSV shows it, and its round, which import keeps as an archive folder.
+"$cli" --demo import "$dir/all.csv" >/dev/null 2>&1 || fail "import failed"
+awk '/^"SESSION2"/{exit} {print}' "$dir/all.csv" >"$dir/plays.csv"
+archive=$(ls -d "$XDG_DATA_HOME"/zomera/rounds/2*/ | head -n 1)
+[[ -f $archive/import.json ]] || fail "no round kept"
 # GPS rows are the lines of 10 fields starting with a dashed date; mark rows the lines of 11 fields.
-gps_rows=$(grep -c '^"[0-9]*-[0-9]*-[0-9]*","[0-9:]*","[-0-9.]*","[-0-9.]*","[0-9]*","[0-9]*","[0-9]*","[0-9]*","[0-9]*","[0-9]*"$' "$dir/plays.csv")
-mark_rows=$(grep -c ',"[sp]","[0-9]*","[-0-9.]*","[-0-9.]*"$' "$dir/plays.csv")
+gps_row='^"[0-9]*-[0-9]*-[0-9]*","[0-9:]*","[-0-9.]*","[-0-9.]*","[0-9]*","[0-9]*","[0-9]*","[0-9]*","[0-9]*","[0-9]*"$'
+mark_row=',"[sp]","[0-9]*","[-0-9.]*","[-0-9.]*"$'
+gps_rows=$(grep -c "$gps_row" "$dir/plays.csv")
+mark_rows=$(grep -c "$mark_row" "$dir/plays.csv")
 [[ $gps_rows -gt 0 && $mark_rows -gt 0 ]] || fail "the demo CSV has no GPS or mark rows"
 
 case $case_name in
   gpx)
     "$cli" --demo export --gpx "$dir/r.gpx" >/dev/null 2>&1 || fail "export exit status $?"
+    # Every play of the watch, not only the first.
+    gps_rows=$(grep -c "$gps_row" "$dir/all.csv")
+    mark_rows=$(grep -c "$mark_row" "$dir/all.csv")
     gpsbabel -i gpx -f "$dir/r.gpx" -o unicsv -F "$dir/waypoints.csv" || fail "GPSBabel cannot read the waypoints"
     gpsbabel -t -i gpx -f "$dir/r.gpx" -o unicsv -F "$dir/track.csv" || fail "GPSBabel cannot read the tracks"
     # unicsv: a header line, then one line per point.
     [[ $(($(wc -l <"$dir/track.csv") - 1)) -eq $gps_rows ]] || fail "track points differ from the CSV's GPS rows"
     [[ $(($(wc -l <"$dir/waypoints.csv") - 1)) -eq $mark_rows ]] || fail "waypoints differ from the CSV's marks"
     # The first coordinates: unicsv gives No,Latitude,Longitude,...; the CSV lon before lat.
-    first_csv=$(grep -m 1 '^"[0-9]*-[0-9]*-[0-9]*","[0-9:]*",' "$dir/plays.csv" | cut -d, -f3,4 | tr -d '"')
+    first_csv=$(grep -m 1 '^"[0-9]*-[0-9]*-[0-9]*","[0-9:]*",' "$dir/all.csv" | cut -d, -f3,4 | tr -d '"')
     first_gpx=$(sed -n 2p "$dir/track.csv" | awk -F, '{print $3 "," $2}')
     [[ $first_csv == "$first_gpx" ]] || fail "first track point $first_gpx, the CSV has $first_csv"
-    first_mark=$(grep -m 1 ',"[sp]","[0-9]*","[-0-9.]*","[-0-9.]*"$' "$dir/plays.csv" | awk -F, '{print $10 "," $11}' | tr -d '"')
+    first_mark=$(grep -m 1 ',"[sp]","[0-9]*","[-0-9.]*","[-0-9.]*"$' "$dir/all.csv" | awk -F, '{print $10 "," $11}' | tr -d '"')
     first_wpt=$(sed -n 2p "$dir/waypoints.csv" | awk -F, '{print $3 "," $2}')
     [[ $first_mark == "$first_wpt" ]] || fail "first waypoint $first_wpt, the CSV has $first_mark"
     ;;
@@ -62,10 +68,10 @@ PY
   archive)
     "$cli" import "$dir/again.csv" --from "$archive" >/dev/null || fail "import --from exit status $?"
     cmp "$dir/plays.csv" "$dir/again.csv" || fail "the CSV from the archive differs"
-    : >"$archive/swing.bin"
+    : >"$archive/play1.bin"
     "$cli" import "$dir/short.csv" --from "$archive" 2>"$dir/stderr"
     [[ $? -eq 1 ]] || fail "a short archive file is no failure"
-    grep -q 'swing.bin' "$dir/stderr" || fail "stderr does not name the short file"
+    grep -q 'play1.bin' "$dir/stderr" || fail "stderr does not name the short file"
     ;;
   clubs)
     "$cli" --demo clubs >"$dir/table" 2>/dev/null || fail "clubs exit status $?"
@@ -75,6 +81,9 @@ PY
     [[ $(wc -l <"$dir/table") -eq 14 ]] || fail "not one row per club"
     awk '$1 == 1 && $2 == 9 {found = 1} END {exit !found}' "$dir/table" || fail "club 1 row wrong"
     awk '$1 == 2 && $2 == 3 && $6 == "-" {found = 1} END {exit !found}' "$dir/table" || fail "club 2 has a peak"
+    # The swing records the import kept once in the round library give the same table without the watch.
+    "$cli" clubs --from "$XDG_DATA_HOME"/zomera/rounds/swing-records/*/ >"$dir/kept" || fail "clubs --from exit status $?"
+    cmp "$dir/table" "$dir/kept" || fail "the kept swing records give another table"
     ;;
   course-list)
     "$cli" course list "$source_dir/samples/course-demo.dat" >"$dir/list" || fail "course list exit status $?"

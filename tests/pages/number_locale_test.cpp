@@ -48,7 +48,7 @@ std::string ImportThroughPage(int filter) {
     std::atomic<int> connected{1};
     test::TestPageHost host;
     QuietPlayView view;
-    PlayDataPagePresenter page({sim.link, connected, host}, view, dir / "test.bin", dir / "imports");
+    PlayDataPagePresenter page({sim.link, connected, host}, view, dir / "test.bin", dir / "rounds");
     page.SetUp();
     host.saveFileAnswer = (dir / "round").string();
     host.chosenSaveFilter = filter;

@@ -232,7 +232,7 @@ TEST(PlayDataPagePresenter, LibraryThatCannotBeWrittenLeavesTheImportWhole) {
     EXPECT_EQ(page.host.LastProgressText(), kDone);
     EXPECT_TRUE(Contains(page.Csv(), "\"SESSION3\""));
     EXPECT_TRUE(page.operation.RoundsAdded().empty());
-    EXPECT_TRUE(Contains(page.operation.LibraryWarning(), "rounds"));
+    EXPECT_TRUE(Contains(page.operation.LibraryWarning(), (page.dir / "rounds").string()));
 }
 
 TEST(PlayDataPagePresenter, GpxAndKmlFiltersWriteMapFilesFromTheSameRequests) {

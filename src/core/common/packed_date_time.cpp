@@ -13,4 +13,16 @@ PackedDateTime PackedDateTime::Decode(std::uint32_t word) {
     return time;
 }
 
+std::tm CalendarFields(const PackedDateTime& time) {
+    std::tm fields{};
+    fields.tm_year = time.year - 1900;
+    fields.tm_mon = time.month - 1;
+    fields.tm_mday = time.day;
+    fields.tm_hour = time.hour;
+    fields.tm_min = time.minute;
+    fields.tm_sec = time.second;
+    fields.tm_isdst = -1;
+    return fields;
+}
+
 }  // namespace zomera

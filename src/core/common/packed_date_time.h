@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 namespace zomera {
 
@@ -17,5 +18,8 @@ struct PackedDateTime {
 
     static PackedDateTime Decode(std::uint32_t word);
 };
+
+// The time as the C library's broken-down fields, tm_isdst −1 (the zone's rules decide), for mktime or timegm.
+std::tm CalendarFields(const PackedDateTime& time);
 
 }  // namespace zomera

@@ -64,14 +64,7 @@ std::string IsoTime(const PackedDateTime& time, int utcOffsetMinutes) {
 
 int LocalUtcOffsetMinutes(const PackedDateTime& time) {
     if (!IsCalendarTime(time)) return 0;
-    std::tm local{};
-    local.tm_year = time.year - 1900;
-    local.tm_mon = time.month - 1;
-    local.tm_mday = time.day;
-    local.tm_hour = time.hour;
-    local.tm_min = time.minute;
-    local.tm_sec = time.second;
-    local.tm_isdst = -1;  // the zone's rules decide whether summer time applies on that date
+    std::tm local = CalendarFields(time);  // the zone's rules decide whether summer time applies on that date
     const std::time_t instant = std::mktime(&local);
     std::tm resolved{};
     if (instant == static_cast<std::time_t>(-1) || !localtime_r(&instant, &resolved)) return 0;

@@ -99,7 +99,9 @@ Result<ReceivedData> ReadDataEntry(const std::filesystem::path& folder, const js
 
 }  // namespace
 
-std::filesystem::path DefaultArchiveRoot() { return DataHomeFolder(kImportsFolder); }
+std::filesystem::path DefaultArchiveRoot() {
+    return DataHomeFolder(kImportsFolder);
+}
 
 Result<std::filesystem::path> WritePlayArchive(const std::filesystem::path& root, const LocalTime& when,
                                                const PlayArchive& archive) {
@@ -124,8 +126,7 @@ Status WriteArchiveFiles(const std::filesystem::path& folder, const PlayArchive&
         index["plays"].push_back(std::move(entry));
     }
     if (archive.swing) {
-        if (Status written = WriteFileAtomically(folder / kSwingFile, archive.swing->Bytes()); !written)
-            return written;
+        if (Status written = WriteFileAtomically(folder / kSwingFile, archive.swing->Bytes()); !written) return written;
         index["swing"] = DataEntry(kSwingFile, *archive.swing);
     }
     const std::string text = index.dump(2) + "\n";

@@ -11,9 +11,9 @@
 
 #include "core/common/packed_date_time.h"
 #include "core/common/result.h"
-#include "core/playdata/play_layout.h"
 #include "core/common/shift_jis_converter.h"
 #include "core/playdata/play_archive.h"
+#include "core/playdata/play_layout.h"
 
 namespace zomera::playdata {
 

@@ -17,17 +17,13 @@ constexpr double kEarthRadiusMetres = 6371008.8;
 // Holes 1–9 are the front nine ("out"), 10 and above the back nine ("in").
 constexpr unsigned kLastOutHole = 9;
 
-double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double Radians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
 
 // Seconds since 1970 of a calendar time read as UTC: only differences are used, so the zone does not matter.
 std::int64_t Seconds(const PackedDateTime& time) {
-    std::tm fields{};
-    fields.tm_year = time.year - 1900;
-    fields.tm_mon = time.month - 1;
-    fields.tm_mday = time.day;
-    fields.tm_hour = time.hour;
-    fields.tm_min = time.minute;
-    fields.tm_sec = time.second;
+    std::tm fields = CalendarFields(time);
     return static_cast<std::int64_t>(timegm(&fields));
 }
 

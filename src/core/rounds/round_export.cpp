@@ -11,10 +11,14 @@ namespace zomera::rounds {
 
 const char* FormatExtension(RoundFormat format) {
     switch (format) {
-        case RoundFormat::Csv: return "csv";
-        case RoundFormat::Gpx: return "gpx";
-        case RoundFormat::Kml: return "kml";
-        case RoundFormat::Svg: return "svg";
+        case RoundFormat::Csv:
+            return "csv";
+        case RoundFormat::Gpx:
+            return "gpx";
+        case RoundFormat::Kml:
+            return "kml";
+        case RoundFormat::Svg:
+            return "svg";
     }
     return "";
 }
@@ -30,8 +34,9 @@ Status ExportRound(const StoredRound& round, RoundFormat format, CsvOutput& outp
         text = playdata::KmlDocument(*plays);
     else if (!plays->empty())
         text = playdata::RoundSvg(plays->front());
-    if (!output.Write(text)) return Error{ErrorKind::Io, "cannot write the " + std::string(FormatExtension(format)) +
-                                                             " document of round " + round.id};
+    if (!output.Write(text))
+        return Error{ErrorKind::Io,
+                     "cannot write the " + std::string(FormatExtension(format)) + " document of round " + round.id};
     return {};
 }
 

@@ -42,7 +42,9 @@ Error IoError(const std::string& what, int code) {
                  what + ": " + std::strerror(code)};
 }
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 // A folder of the library that can hold a round: not hidden (lock, marker, temporary folders), not the swing
 // records.
@@ -52,7 +54,8 @@ bool IsRoundName(const std::string& name) {
 
 // "2023-10-12-0832" from the play's start, "undated-1a2b3c4d" without a calendar start.
 std::string BaseId(const playdata::DecodedPlay& play, const std::string& hash) {
-    if (!play.start || !playdata::IsCalendarTime(*play.start)) return kUndatedPrefix + hash.substr(0, kUndatedHashDigits);
+    if (!play.start || !playdata::IsCalendarTime(*play.start))
+        return kUndatedPrefix + hash.substr(0, kUndatedHashDigits);
     char id[32];
     std::snprintf(id, sizeof id, "%04d-%02d-%02d-%02d%02d", play.start->year, play.start->month, play.start->day,
                   play.start->hour, play.start->minute);
@@ -94,12 +97,13 @@ class IncomingFolder {
     fs::path path_;
 };
 
-// A folder's round, when it is a whole one: an archive of exactly one play and its content hash.
+// A folder's round, when it is a whole one: an archive of exactly one play, with the content hash of that play
+// (a play file changed since leaves the round damaged rather than hiding a new play as "kept").
 std::optional<StoredRound> ReadRound(const fs::path& folder) {
     auto archive = playdata::LoadPlayArchive(folder);
     if (!archive || archive->plays.size() != 1 || archive->swing) return std::nullopt;
     auto hash = playdata::ReadArchiveTag(folder, kHashTag);
-    if (!hash) return std::nullopt;
+    if (!hash || *hash != ContentHash(archive->plays.front().data)) return std::nullopt;
     return StoredRound{folder.filename().string(), std::move(*hash), folder, std::move(archive).value()};
 }
 
@@ -126,8 +130,7 @@ Result<std::vector<StoredRound>> ListRounds(const fs::path& root) {
         if (auto round = ReadRound(it->path())) rounds.push_back(std::move(*round));
     }
     if (error) return Error{ErrorKind::Io, "cannot read " + root.string() + ": " + error.message()};
-    std::sort(rounds.begin(), rounds.end(),
-              [](const StoredRound& a, const StoredRound& b) { return a.id < b.id; });
+    std::sort(rounds.begin(), rounds.end(), [](const StoredRound& a, const StoredRound& b) { return a.id < b.id; });
     return rounds;
 }
 
@@ -202,7 +205,9 @@ Result<AddReport> AddLocked(const fs::path& root, const playdata::PlayArchive& r
 
 }  // namespace
 
-fs::path DefaultLibraryRoot() { return DataHomeFolder(kLibraryFolder); }
+fs::path DefaultLibraryRoot() {
+    return DataHomeFolder(kLibraryFolder);
+}
 
 Result<AddReport> RoundLibrary::Add(const playdata::PlayArchive& received) {
     if (received.plays.empty() && !received.swing) return AddReport{};
@@ -211,7 +216,9 @@ Result<AddReport> RoundLibrary::Add(const playdata::PlayArchive& received) {
     return AddLocked(root_, received);
 }
 
-Result<std::vector<StoredRound>> RoundLibrary::List() const { return ListRounds(root_); }
+Result<std::vector<StoredRound>> RoundLibrary::List() const {
+    return ListRounds(root_);
+}
 
 Result<StoredRound> RoundLibrary::Load(const std::string& id) const {
     const Error none{ErrorKind::InvalidFile, "no round " + id};

@@ -154,8 +154,8 @@ TEST(RoundLibrary, AFailedWriteLeavesNoPartialRound) {
     first.swing.reset();
     ASSERT_TRUE(library.Add(first).ok());
     // Files may not grow past 100 bytes in the child: the second round's play file cannot be written.
-    const auto outcome = test::RunInChild([&] { return library.Add(TwoRounds()).ok() ? 0 : 1; },
-                                          test::ChildLimits{100, std::nullopt});
+    const auto outcome =
+        test::RunInChild([&] { return library.Add(TwoRounds()).ok() ? 0 : 1; }, test::ChildLimits{100, std::nullopt});
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_EQ(Ids(library), (std::vector<std::string>{"2024-05-01-0832"}));
     // A folder a crashed run left behind is not listed, and the next Add clears it.
@@ -173,7 +173,16 @@ TEST(RoundLibrary, ListSkipsDamagedFolders) {
     ASSERT_TRUE(library.Add(TwoRounds()).ok());
     std::filesystem::remove(dir / "2024-05-01-0832" / "play1.bin");
     std::filesystem::create_directory(dir / "2023-01-01-0000");
-    EXPECT_EQ(Ids(library), (std::vector<std::string>{"2024-05-01-1305"}));
+    // The same size, another byte: no longer the play its hash names.
+    auto bytes = test::ReadFileBytes(dir / "2024-05-01-1305" / "play2.bin");
+    bytes[40] ^= 0x01;
+    test::WriteFileBytes(dir / "2024-05-01-1305" / "play2.bin", bytes);
+    EXPECT_TRUE(Ids(library).empty());
+    // The next import keeps the rounds again, beside the damaged folders, which stay as they are.
+    const auto again = library.Add(TwoRounds());
+    ASSERT_TRUE(again.ok()) << again.error().detail;
+    EXPECT_EQ(again->added, (std::vector<std::string>{"2024-05-01-0832-2", "2024-05-01-1305-2"}));
+    EXPECT_TRUE(std::filesystem::exists(dir / "2024-05-01-1305" / "play2.bin"));
 }
 
 TEST(RoundLibrary, LoadAndRemoveRefuseIdsThatAreNoFolderNames) {

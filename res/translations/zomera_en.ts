@@ -36,6 +36,62 @@
         <source>ファームウェアバージョン </source>
         <translation>Firmware version </translation>
     </message>
+    <message>
+        <source>ラウンドがありません</source>
+        <translation>No rounds</translation>
+    </message>
+    <message>
+        <source>読み込み中…</source>
+        <translation>Reading…</translation>
+    </message>
+    <message>
+        <source>ラウンドを読み込めません: </source>
+        <translation>Cannot read the rounds: </translation>
+    </message>
+    <message>
+        <source>日付</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>コース</source>
+        <translation>Course</translation>
+    </message>
+    <message>
+        <source>ホール</source>
+        <translation>Hole</translation>
+    </message>
+    <message>
+        <source>打数</source>
+        <translation>Strokes</translation>
+    </message>
+    <message>
+        <source>パット</source>
+        <translation>Putts</translation>
+    </message>
+    <message>
+        <source>ショット距離 (m)</source>
+        <translation>Shot distances (m)</translation>
+    </message>
+    <message>
+        <source>アウト</source>
+        <translation>Out</translation>
+    </message>
+    <message>
+        <source>イン</source>
+        <translation>In</translation>
+    </message>
+    <message>
+        <source>合計</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>ラウンドを書き出す</source>
+        <translation>Export the round</translation>
+    </message>
+    <message>
+        <source>書き出せませんでした: </source>
+        <translation>Could not export: </translation>
+    </message>
 </context>
 <context>
     <name>zomera::gui::MainWindow</name>
@@ -54,6 +110,10 @@
     <message>
         <source>情報</source>
         <translation>Information</translation>
+    </message>
+    <message>
+        <source>ラウンド</source>
+        <translation>Rounds</translation>
     </message>
     <message>
         <source>終了</source>
@@ -97,6 +157,13 @@
  ZOMERAに保存したプレーデータをPCに取り込みます。</source>
         <translation>
  Imports the play data saved in the ZOMERA into the PC.</translation>
+    </message>
+</context>
+<context>
+    <name>zomera::gui::RoundsPage</name>
+    <message>
+        <source>再読み込み</source>
+        <translation>Reload</translation>
     </message>
 </context>
 </TS>

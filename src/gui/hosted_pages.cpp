@@ -1,4 +1,5 @@
-// Hosted pages: the tab order.
+// Hosted pages: the tab order. The rounds page came after the swing parameter page had taken index 4, so the
+// strip's fifth item maps to it apart.
 #include "gui/hosted_pages.h"
 
 namespace zomera::gui {
@@ -18,6 +19,14 @@ QWidget* HostedPages::AtTab(int index) const {
         default:
             return nullptr;
     }
+}
+
+QWidget* HostedPages::AtTabItem(int item) const {
+    return item == 4 ? rounds : AtTab(item);
+}
+
+std::array<QWidget*, 6> HostedPages::All() const {
+    return {playData, courseData, firmware, information, swingParameter, rounds};
 }
 
 }  // namespace zomera::gui

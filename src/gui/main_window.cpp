@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QWindow>
 
+#include "core/playdata/play_archive.h"
+#include "core/rounds/round_library.h"
 #include "gui/controls/bitmap_resources.h"
 #include "gui/course_data_page.h"
 #include "gui/firmware_page.h"
@@ -14,6 +16,7 @@
 #include "gui/keyboard_filter.h"
 #include "gui/page_font.h"
 #include "gui/play_data_page.h"
+#include "gui/rounds_page.h"
 #include "gui/swing_parameter_page.h"
 #include "gui/window_manager_hints.h"
 
@@ -25,7 +28,8 @@ const char* const kExitText = QT_TRANSLATE_NOOP("zomera::gui::MainWindow", "終�
 const char* const kTabTexts[] = {QT_TRANSLATE_NOOP("zomera::gui::MainWindow", "プレーデータ"),
                                  QT_TRANSLATE_NOOP("zomera::gui::MainWindow", "コースデータ"),
                                  QT_TRANSLATE_NOOP("zomera::gui::MainWindow", "ファームウェアアップデート"),
-                                 QT_TRANSLATE_NOOP("zomera::gui::MainWindow", "情報")};
+                                 QT_TRANSLATE_NOOP("zomera::gui::MainWindow", "情報"),
+                                 QT_TRANSLATE_NOOP("zomera::gui::MainWindow", "ラウンド")};
 
 // The window as designed is 415 × 159 dialog units in "MS Shell Dlg" 10 point, whose dialog base units on a
 // 96-dpi screen are 7 × 16 pixels; the controls below are placed in pixels inside that client area.
@@ -36,8 +40,13 @@ constexpr QRect kTabStripRect{13, 13, 698, 236};
 constexpr QRect kProgressRect{13, 270, 510, 25};
 constexpr QRect kExitRect{573, 271, 135, 23};
 
+// The rounds page reads the library only, so it is real with or without a link.
+QWidget* MakeRoundsPage(QWidget& tabStrip) {
+    return new RoundsPage(rounds::DefaultLibraryRoot(), playdata::DefaultArchiveRoot(), &tabStrip);
+}
+
 // The pages over `link` and g_connected, made as children of `tabStrip` in the order firmware, course data,
-// information, play data, swing parameter. The GPS and G-sensor log pages are not made: no tab offers them.
+// information, play data, swing parameter, rounds. The GPS and G-sensor log pages are not made: no tab offers them.
 HostedPages MakeDevicePages(QWidget& tabStrip, pages::PageHost& host, device::DeviceLink& link) {
     const pages::PageContext context{link, device::g_connected, host};
     HostedPages pages;
@@ -46,10 +55,11 @@ HostedPages MakeDevicePages(QWidget& tabStrip, pages::PageHost& host, device::De
     pages.information = new InformationPage(&tabStrip);
     pages.playData = new PlayDataPage(context, &tabStrip);
     pages.swingParameter = new SwingParameterPage(context, &tabStrip);
+    pages.rounds = MakeRoundsPage(tabStrip);
     return pages;
 }
 
-// Without a link: the real information page, and empty stand-ins with the other pages' object names.
+// Without a link: the real information and rounds pages, and empty stand-ins with the other pages' object names.
 HostedPages MakePlaceholderPages(QWidget& tabStrip) {
     auto placeholder = [&tabStrip](const char* name) {
         auto* page = new QWidget(&tabStrip);
@@ -62,6 +72,7 @@ HostedPages MakePlaceholderPages(QWidget& tabStrip) {
     pages.information = new InformationPage(&tabStrip);
     pages.playData = placeholder("playDataPage");
     pages.swingParameter = placeholder("swingParameterPage");
+    pages.rounds = MakeRoundsPage(tabStrip);
     return pages;
 }
 
@@ -102,8 +113,8 @@ MainWindow::MainWindow(std::unique_ptr<device::HidTransport> transport, QWidget*
     }
     pages_ = service_ ? MakeDevicePages(*tabStrip_, *host_, service_->Link()) : MakePlaceholderPages(*tabStrip_);
     tabStrip_->setGeometry(kTabStripRect);
-    for (int index = 0; index <= 4; ++index) {
-        if (QWidget* page = pages_.AtTab(index)) {
+    for (QWidget* page : pages_.All()) {
+        if (page) {
             page->setGeometry(tabStrip_->PageArea());
             page->hide();
         }
@@ -112,7 +123,7 @@ MainWindow::MainWindow(std::unique_ptr<device::HidTransport> transport, QWidget*
     ShowPage(0);
     tabStrip_->Bar().setCurrentIndex(0);
     tabStrip_->Bar().setFocus();
-    connect(&tabStrip_->Bar(), &QTabBar::currentChanged, this, &MainWindow::ShowPage);
+    connect(&tabStrip_->Bar(), &QTabBar::currentChanged, this, [this](int item) { Show(pages_.AtTabItem(item)); });
 
     device::g_connected.store(0);
     g_busy.store(0);
@@ -128,10 +139,13 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::ShowPage(int index) {
-    QWidget* shown = pages_.AtTab(index);
+    Show(pages_.AtTab(index));
+}
+
+void MainWindow::Show(QWidget* shown) {
     if (!shown) return;
-    for (int other = 0; other <= 4; ++other) {
-        if (QWidget* page = pages_.AtTab(other); page && page != shown) page->hide();
+    for (QWidget* page : pages_.All()) {
+        if (page && page != shown) page->hide();
     }
     shown->show();
     shown->setFocus();

@@ -30,6 +30,7 @@ class MainWindow : public QDialog {
     ~MainWindow() override;
 
     // Shows the page of tab `index` (4: the swing parameter page) and hides the others; other indexes do nothing.
+    // The tab strip's items show theirs through HostedPages::AtTabItem.
     void ShowPage(int index);
 
     pages::PageHost& Host() { return *host_; }
@@ -51,6 +52,7 @@ class MainWindow : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void Show(QWidget* page);  // null does nothing
     void ShowBusy(bool busy);
 
     TabStrip* tabStrip_;

@@ -14,8 +14,11 @@
 #include "gui/firmware_page.h"
 #include "gui/information_page.h"
 #include "gui/play_data_page.h"
+#include "gui/rounds_page.h"
 #include "gui/swing_parameter_page.h"
 #include "gui/termination_signals.h"
+#include "support/demo_rounds.h"
+#include "support/temp_dir.h"
 
 namespace zomera::gui {
 namespace {
@@ -50,10 +53,11 @@ class MainWindowTest : public ::testing::Test {
 TEST_F(MainWindowTest, StartsOnThePlayDataPageWithTheControlsInPlace) {
     EXPECT_EQ(window_.windowTitle(), QStringLiteral("Korrin ZOMERA For TD-Lumoband BLE"));
     const QTabBar& bar = window_.Tabs().Bar();
-    ASSERT_EQ(bar.count(), 4);
+    ASSERT_EQ(bar.count(), 5);
     const QStringList texts = {QStringLiteral("プレーデータ"), QStringLiteral("コースデータ"),
-                               QStringLiteral("ファームウェアアップデート"), QStringLiteral("情報")};
-    for (int index = 0; index < 4; ++index) EXPECT_EQ(bar.tabText(index), texts[index]);
+                               QStringLiteral("ファームウェアアップデート"), QStringLiteral("情報"),
+                               QStringLiteral("ラウンド")};
+    for (int index = 0; index < 5; ++index) EXPECT_EQ(bar.tabText(index), texts[index]);
     EXPECT_EQ(bar.tabRect(0).height(), 21);
     EXPECT_EQ(bar.currentIndex(), 0);
     EXPECT_EQ(ShownPage(), 0);
@@ -189,6 +193,27 @@ TEST(MainWindow, WithoutALinkOnlyTheInformationPageIsReal) {
     EXPECT_NE(qobject_cast<InformationPage*>(window.Pages().AtTab(3)), nullptr);
     EXPECT_EQ(qobject_cast<PlayDataPage*>(window.Pages().AtTab(0)), nullptr);
     EXPECT_EQ(window.Pages().AtTab(3)->parentWidget(), &window.Tabs());
+}
+
+TEST(MainWindow, RoundsTabListsTheLibraryUnderTheDataHome) {
+    test::TempDir dataHome;
+    test::AddDemoRounds(dataHome / "zomera/rounds");
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dataHome.path().string()));
+    MainWindow window(nullptr);
+    previous.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", previous);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTabBar& bar = window.Tabs().Bar();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(4).center());
+
+    auto* rounds = qobject_cast<RoundsPage*>(window.Pages().rounds);
+    ASSERT_NE(rounds, nullptr);
+    EXPECT_TRUE(rounds->isVisible());
+    EXPECT_EQ(rounds->geometry(), QRect(4, 25, 690, 207));
+    for (int tab = 0; tab < 5; ++tab) EXPECT_FALSE(window.Pages().AtTab(tab)->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rounds->List().topLevelItemCount() == 2; }));
+    EXPECT_EQ(window.size(), QSize(726, 318));
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 
 #include "gui/main_window.h"
 #include "gui/qt_page_host.h"
+#include "gui/rounds_page.h"
 #include "gui/when_modal.h"
+#include "support/temp_dir.h"
 
 namespace zomera::gui {
 namespace {
@@ -47,7 +49,8 @@ TEST(Translations, EnglishWindowKeepsTheCaptions) {
     MainWindow window(nullptr);
     const QTabBar& bar = window.Tabs().Bar();
     const QStringList tabs = {QStringLiteral("Play Data"), QStringLiteral("Course Data"),
-                              QStringLiteral("Firmware Update"), QStringLiteral("Information")};
+                              QStringLiteral("Firmware Update"), QStringLiteral("Information"),
+                              QStringLiteral("Rounds")};
     ASSERT_EQ(bar.count(), tabs.size());
     for (int index = 0; index < bar.count(); ++index) EXPECT_EQ(bar.tabText(index), tabs[index]);
     EXPECT_EQ(window.ExitButton().text(), QStringLiteral("Exit"));
@@ -67,6 +70,21 @@ TEST(Translations, EnglishWindowKeepsTheCaptions) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }));
     window.Host().SetProgressText("完了しました。");
     EXPECT_EQ(window.ProgressBar().Text(), QStringLiteral("Completed."));
+}
+
+TEST(Translations, EnglishRoundsPage) {
+    const Translations english(WindowLanguage::English);
+    ASSERT_TRUE(english.Complete());
+    test::TempDir dir;
+    RoundsPage page(dir / "rounds", dir / "imports");
+    page.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.Status().text() == QStringLiteral("No rounds"); }));
+    EXPECT_EQ(page.ReloadButton().text(), QStringLiteral("Reload"));
+    EXPECT_EQ(page.OpenButton().text(), QStringLiteral("Open"));
+    const QTreeWidgetItem* header = page.List().headerItem();
+    EXPECT_EQ(header->text(0), QStringLiteral("Date"));
+    EXPECT_EQ(header->text(1), QStringLiteral("Course"));
+    EXPECT_EQ(header->text(2), QStringLiteral("Strokes"));
 }
 
 TEST(Translations, JapaneseWindowGetsQtsJapaneseTexts) {

@@ -40,11 +40,16 @@ constexpr QRect kImportButton{35, 81, 140, 134};
 // The progress bar and its text colour over the filled part (the palette's base colour, white).
 constexpr QRect kProgressBar{13, 270, 510, 25};
 const QColor kTextOverFilled{255, 255, 255};
-// The centres of the four tab items in the window, as the project's gothic font lays out their Japanese texts;
+// The centres of the five tab items in the window, as the project's gothic font lays out their Japanese texts;
 // --tab-centres gives them for another language.
-constexpr QPoint kTabCentres[] = {{68, 25}, {173, 25}, {320, 25}, {440, 25}};
-constexpr int kTabCount = 4;
+constexpr QPoint kTabCentres[] = {{68, 25}, {173, 25}, {320, 25}, {440, 25}, {504, 25}};
+constexpr int kTabCount = 5;
 constexpr int kFirmwareTab = 2;
+constexpr int kRoundsTab = 4;
+// The rounds page's map and its open button in the window: page (17, 38), map (340, 4) 240 × 124, button
+// (588, 31) 98 × 23.
+constexpr QRect kRoundMap{357, 42, 240, 124};
+constexpr QPoint kOpenRoundButton{654, 80};
 // The firmware page's version line in the window: tab strip (13, 13), page (4, 25), line (12, 23), 468 × 18.
 constexpr QRect kVersionLine{29, 61, 468, 18};
 
@@ -274,11 +279,17 @@ int main(int argc, char** argv) {
     parser.addOption({"expected-pixel", "Colour (#rrggbb) of the progress bar pixel in the fresh window", "COLOUR"});
     parser.addOption({"screenshot", "Save the window as a PNG", "FILE"});
     parser.addOption({"second-copy", "Start a second copy and require it to end at once with status 0"});
-    parser.addOption({"tab-screenshots", "Once the watch is connected, save each tab as FOLDER/tab-N.png", "FOLDER"});
+    parser.addOption({"tab-screenshots",
+                      "Once the watch is connected, save each tab as FOLDER/tab-N.png (the rounds tab once it shows a "
+                      "round's map: the round library must hold one)",
+                      "FOLDER"});
     parser.addOption(
         {"import-to", "Import the play data into FILE through the save dialog and check the CSV file", "FILE"});
     parser.addOption({"idle", "Measure CPU and memory while the window idles", "SECONDS"});
-    parser.addOption({"tab-centres", "The tab items' centres across the window, X1,X2,X3,X4", "LIST"});
+    parser.addOption({"tab-centres", "The tab items' centres across the window, X1,X2,X3,X4,X5", "LIST"});
+    parser.addOption({"round-window-screenshot",
+                      "With --tab-screenshots: open the rounds page's selected round and save its window as a PNG",
+                      "FILE"});
     parser.addOption({"scale", "The program's scale factor (QT_SCALE_FACTOR): places and areas scale with it", "N"});
     parser.addPositionalArgument("command", "The program to start and its arguments");
     parser.process(application);
@@ -355,17 +366,41 @@ int main(int argc, char** argv) {
         for (int tab = 0; tab < kTabCount; ++tab) {
             const QImage before = shot;
             if (tab > 0) Click(display, *window, tabCentres[tab]);
-            // A page is painted whole at once; the firmware page is pictured with the watch's version shown.
+            // A page is painted whole at once; the firmware page is pictured with the watch's version shown, the
+            // rounds page once its reader has drawn the selected round's map.
             const bool shown = QTest::qWaitFor(
                 [&] {
                     shot = screen->grabWindow(*window).toImage();
                     return (tab == 0 || shot != before) &&
-                           (tab != kFirmwareTab || HasDarkPixel(shot, scaled(kVersionLine)));
+                           (tab != kFirmwareTab || HasDarkPixel(shot, scaled(kVersionLine))) &&
+                           (tab != kRoundsTab || HasColouredPixel(shot, scaled(kRoundMap)));
                 },
                 kStartLimitMs);
             if (!shot.save(folder.filePath(QStringLiteral("tab-%1.png").arg(tab)), "PNG"))
                 return Fail("cannot save a tab screenshot");
             if (!shown) return Fail("a tab did not show its page");
+        }
+        if (parser.isSet("round-window-screenshot")) {
+            Click(display, *window, kOpenRoundButton * scale);
+            std::optional<Window> round;
+            QImage roundShot;
+            const bool drawn = QTest::qWaitFor(
+                [&] {
+                    round = FindOtherWindow(display, root, parser.value("window-title"));
+                    if (!round) return false;
+                    // Unpainted, the window grabs black; its map, on the left, is drawn in colours.
+                    roundShot = screen->grabWindow(*round).toImage();
+                    return roundShot.valid(1, 1) && roundShot.pixelColor(1, 1) != QColor(Qt::black) &&
+                           HasColouredPixel(roundShot, QRect(0, 0, roundShot.width() / 3, roundShot.height()));
+                },
+                kStartLimitMs);
+            if (!drawn) return Fail("the round window did not show its map");
+            if (!roundShot.save(parser.value("round-window-screenshot"), "PNG"))
+                return Fail("cannot save the round window's screenshot");
+            RequestClose(display, *round);
+            if (!QTest::qWaitFor([&] { return !FindOtherWindow(display, root, parser.value("window-title")); },
+                                 kStartLimitMs))
+                return Fail("the round window did not close");
         }
         Click(display, *window, tabCentres[0]);
     }

@@ -118,6 +118,9 @@ void RoundsPage::ShowSelected() {
     for (int column = 0; column < columns; ++column) {
         const auto index = static_cast<std::size_t>(column);
         scorecard_->setHorizontalHeaderItem(column, new QTableWidgetItem(PageText(cells.labels[index])));
+        // Holes share the width; out, in and total (the last three) keep their labels whole on 18 holes.
+        scorecard_->horizontalHeader()->setSectionResizeMode(
+            column, column >= columns - 3 ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
         for (int row = 0; row < 2; ++row) {
             const std::string& text = row == 0 ? cells.strokes[index] : cells.putts[index];
             auto* item = new QTableWidgetItem(QString::fromStdString(text));

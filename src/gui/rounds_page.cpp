@@ -118,9 +118,11 @@ void RoundsPage::ShowSelected() {
     for (int column = 0; column < columns; ++column) {
         const auto index = static_cast<std::size_t>(column);
         scorecard_->setHorizontalHeaderItem(column, new QTableWidgetItem(PageText(cells.labels[index])));
-        // Holes share the width; out, in and total (the last three) keep their labels whole on 18 holes.
+        // Columns share the width; beside more than nine holes, out, in and total (the last three) take the
+        // width their labels need, which even shares would cut.
+        const bool subtotalBesideManyHoles = columns > 12 && column >= columns - 3;
         scorecard_->horizontalHeader()->setSectionResizeMode(
-            column, column >= columns - 3 ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
+            column, subtotalBesideManyHoles ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
         for (int row = 0; row < 2; ++row) {
             const std::string& text = row == 0 ? cells.strokes[index] : cells.putts[index];
             auto* item = new QTableWidgetItem(QString::fromStdString(text));

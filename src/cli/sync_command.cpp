@@ -11,6 +11,7 @@
 #include "cli/desktop_notification.h"
 #include "cli/diagnostics.h"
 #include "cli/watch_import.h"
+#include "core/device/device_lock.h"
 #include "core/playdata/round_decoder.h"
 #include "core/rounds/round_library.h"
 #include "core/sync/round_sync.h"
@@ -107,6 +108,13 @@ CommandResult RunSync(const DeviceOptions& options, bool verbose) {
     const auto settings = sync::LoadSettings(*file);
     if (!settings) return Failed(kSyncWhat, settings.error());
     const sync::SyncSettings* chosen = settings->has_value() ? &**settings : nullptr;
+    // An open window takes the watch within a second of its plugging in: the watch is the window's, even before
+    // it has connected. The lock is only looked at: free, it is let go at once.
+    if (auto window = device::DeviceLock::Acquire(device::kWindowLockKey);
+        !window && window.error().kind == ErrorKind::Busy) {
+        PrintNote(window.error().detail + kLeftAlone);
+        return Done();
+    }
     std::vector<std::string> added;
     const auto imported = ImportFromWatch(options, {jobs::ImportFormat::Csv, std::nullopt, &added});
     // Plugged in while a window or another command uses the watch: that run is the person's, not ours.

@@ -2,9 +2,11 @@
 #include "gui/window_app.h"
 
 #include <iostream>
+#include <optional>
 
 #include <QApplication>
 
+#include "core/device/device_lock.h"
 #include "core/device/permission_notice_transport.h"
 #include "gui/controls/font_substitutes.h"
 #include "gui/display_check.h"
@@ -39,7 +41,13 @@ int RunWindowApp(int argc, char** argv) {
     if (instance.Result() == SingleInstanceLock::Outcome::Unavailable)
         std::cerr << "zomera: " << instance.Problem().toStdString() << '\n';
 
-    auto transport = sim::MakeTransport(std::get<sim::TransportChoice>(options));
+    const auto& choice = std::get<sim::TransportChoice>(options);
+    // Kept for the window's life: a sync started by the watch's plugging in leaves the watch to this window (not
+    // taken with the demo watch, which is no watch a sync could want). Without it the window runs all the same.
+    std::optional<Result<device::DeviceLock>> windowPresence;
+    if (!choice.demo) windowPresence.emplace(device::DeviceLock::Acquire(device::kWindowLockKey));
+
+    auto transport = sim::MakeTransport(choice);
     if (!transport) {
         std::cerr << "zomera: " << transport.error().detail << '\n';
         return 1;

@@ -4,7 +4,8 @@
 #   writes-once    sync --enable, then sync writes each new round once as CSV and GPX; a second sync writes nothing
 #   no-bus         a session bus address leading nowhere still syncs with exit status 0
 #   unplug         the watch goes during the second play: the first round is written all the same, exit status 1
-#   busy           a watch held by another process is left alone: exit status 0, the library unchanged
+#   busy           a watch held by another process, or an open window, is left alone: exit status 0, the library
+#                  unchanged
 #   notification   one Notify call reaches a private session bus, naming the rounds
 #   no-settings    without sync.conf the rounds reach the library only; a bad sync.conf stops the sync by line
 set -uo pipefail
@@ -81,15 +82,18 @@ case $case_name in
     ;;
   busy)
     enable
-    # The holder keeps the watch for as long as the sync runs inside it.
-    "$holder" "$dir/watch" "$cli" --simulate "$dir/watch" sync --wait 1 >"$dir/stdout" 2>"$dir/stderr"
-    status=$?
-    [[ $status -eq 0 ]] || fail "exit status $status while the watch is held: $(cat "$dir/stderr")"
-    grep -qE '^zomera-cli: the watch is in use by zomera-watch-holder \(process [0-9]+\): sync left it alone$' \
-      "$dir/stderr" || fail "stderr does not name the holder: $(cat "$dir/stderr")"
-    [[ ! -s $dir/stdout ]] || fail "rounds reported while the watch was held"
-    [[ -z $(find "$library" -mindepth 1 -type d 2>/dev/null) && -z $(listing "$out") ]] ||
-      fail "the library or the folder changed"
+    # The holder keeps the watch (or, as an open window does, its claim on any watch) for as long as the sync runs
+    # inside it.
+    for held in "$dir/watch" --window; do
+      "$holder" "$held" "$cli" --simulate "$dir/watch" sync --wait 1 >"$dir/stdout" 2>"$dir/stderr"
+      status=$?
+      [[ $status -eq 0 ]] || fail "exit status $status while $held is held: $(cat "$dir/stderr")"
+      grep -qE '^zomera-cli: the watch is in use by zomera-watch-holder \(process [0-9]+\): sync left it alone$' \
+        "$dir/stderr" || fail "stderr does not name the holder of $held: $(cat "$dir/stderr")"
+      [[ ! -s $dir/stdout ]] || fail "rounds reported while $held was held"
+      [[ -z $(find "$library" -mindepth 1 -type d 2>/dev/null) && -z $(listing "$out") ]] ||
+        fail "the library or the folder changed while $held was held"
+    done
     ;;
   notification)
     # 77: ctest reports the case as skipped.

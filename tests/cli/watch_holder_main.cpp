@@ -1,13 +1,16 @@
 // zomera-watch-holder DIR COMMAND [ARGS...]: connects to the simulated watch of content folder DIR as the window
 // would, runs COMMAND while it holds that watch, then lets go; exits with COMMAND's status (125 when it could not
 // connect). The command-line tests use it as "another program using the watch", with no waiting on either side.
+// zomera-watch-holder --window COMMAND [ARGS...]: holds what an open window holds instead, watch or no watch.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <iostream>
+#include <string_view>
 
 #include "core/device/device_link.h"
+#include "core/device/device_lock.h"
 #include "core/sim/transport_factory.h"
 
 namespace {
@@ -32,8 +35,16 @@ int RunCommand(char** argv) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: zomera-watch-holder DIR COMMAND [ARGS...]\n";
+        std::cerr << "usage: zomera-watch-holder (DIR | --window) COMMAND [ARGS...]\n";
         return 2;
+    }
+    if (std::string_view(argv[1]) == "--window") {
+        auto window = zomera::device::DeviceLock::Acquire(zomera::device::kWindowLockKey);
+        if (!window) {
+            std::cerr << "zomera-watch-holder: " << window.error().detail << "\n";
+            return kNotConnected;
+        }
+        return RunCommand(argv + 2);
     }
     zomera::sim::TransportChoice choice;
     choice.simulateFolder = argv[1];

@@ -37,6 +37,11 @@ class DeviceLock {
     std::filesystem::path file_;  // removed on release; empty when the name is not ours to remove
 };
 
+// The key the window holds for as long as it runs with a watch it may connect to (not with the demo watch): it
+// takes a watch within a second of its plugging in, so the sync that the plugging in starts leaves the watch to
+// it. No device key has this form (device keys are absolute paths).
+inline constexpr const char* kWindowLockKey = "window";
+
 // $XDG_RUNTIME_DIR/zomera, or /tmp/zomera-UID where the session has no runtime folder.
 std::filesystem::path DeviceLockFolder();
 

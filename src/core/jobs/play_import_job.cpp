@@ -91,10 +91,13 @@ void PlayImport::KeepRounds() {
     if (request_.libraryRoot.empty()) return;
     // The library is a copy for later conversions; the file the user chose is the import's result.
     auto added = rounds::RoundLibrary(request_.libraryRoot).Add(report_.received);
-    if (added)
-        report_.roundsAdded = std::move(added->added);
-    else
+    if (!added) {
         report_.libraryWarning = "rounds not kept in the round library: " + added.error().detail;
+        return;
+    }
+    // The rounds kept before a failure are named too: they are in the library.
+    report_.roundsAdded = std::move(added->added);
+    if (added->failure) report_.libraryWarning = "not every round kept in the round library: " + added->failure->detail;
 }
 
 Result<PlayImportReport> PlayImport::WriteCsv(CsvOutput& file) {

@@ -122,7 +122,11 @@ void RemoveLeftovers(const fs::path& root) {
 Result<std::vector<StoredRound>> ListRounds(const fs::path& root) {
     std::vector<StoredRound> rounds;
     std::error_code error;
-    if (!fs::exists(root, error)) return rounds;
+    // A library not made yet holds no rounds; one that cannot be looked at is no empty library.
+    if (!fs::exists(root, error)) {
+        if (error) return Error{ErrorKind::Io, "cannot read " + root.string() + ": " + error.message()};
+        return rounds;
+    }
     fs::directory_iterator it(root, error);
     for (fs::directory_iterator end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
@@ -191,14 +195,19 @@ Result<AddReport> AddLocked(const fs::path& root, const playdata::PlayArchive& r
         }
         const auto decoded = decoder->Decode(play.index, play.data.Bytes(), play.data.byteCount);
         auto id = WriteRound(root, received, play, hash, BaseId(decoded, hash));
-        if (!id) return id.error().WithContext("round of play " + std::to_string(std::uint64_t{play.index} + 1));
+        if (!id) {
+            report.failure = id.error().WithContext("round of play " + std::to_string(std::uint64_t{play.index} + 1));
+            return report;
+        }
         report.added.push_back(std::move(id).value());
         kept.insert(hash);
     }
     if (received.swing) {
         auto swing = KeepSwingRecords(root, received);
-        if (!swing) return swing.error().WithContext("swing records");
-        report.swingRecordsAdded = *swing;
+        if (!swing)
+            report.failure = swing.error().WithContext("swing records");
+        else
+            report.swingRecordsAdded = *swing;
     }
     return report;
 }
@@ -269,8 +278,9 @@ Result<std::optional<MigrationReport>> RoundLibrary::MigrateOnce(const fs::path&
         }
         ++report.archives;
         auto added = AddLocked(root_, *archive);
-        if (!added) return added.error().WithContext("cannot copy " + folder.string() + " into the round library");
-        report.roundsAdded += added->added.size();
+        if (added) report.roundsAdded += added->added.size();
+        const auto failure = added ? added->failure : std::optional<Error>(added.error());
+        if (failure) return failure->WithContext("cannot copy " + folder.string() + " into the round library");
     }
     if (Status marked = WriteFileAtomically(root_ / kMigratedMarker, {}); !marked) return marked.error();
     if (folders.empty()) return std::optional<MigrationReport>{};

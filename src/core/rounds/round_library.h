@@ -26,6 +26,9 @@ struct AddReport {
     std::vector<std::string> added;  // ids of the rounds new to the library, in the watch's order
     std::size_t alreadyKept = 0;     // plays the library held already
     bool swingRecordsAdded = false;  // the swing records were new to the library
+    // Why a round or the swing records could not be written; the rounds in `added` were kept before it, and the
+    // plays after it were not tried.
+    std::optional<Error> failure;
 };
 
 struct MigrationReport {
@@ -45,8 +48,9 @@ class RoundLibrary {
 
     // Adds every play of `received` whose content the library does not hold, each written into a temporary
     // folder and renamed to its id when whole; and the swing records, kept once by content under
-    // swing-records/. Nothing is written for a play already kept. Fails when a round cannot be written (the
-    // rounds added before the failure stay).
+    // swing-records/. Nothing is written for a play already kept. Fails when the library cannot be locked or
+    // read; a round that cannot be written ends the adding with the report's failure set, naming the rounds kept
+    // before it.
     Result<AddReport> Add(const playdata::PlayArchive& received);
 
     // The rounds, oldest first (by id). Folders that are not whole rounds are skipped.

@@ -155,7 +155,10 @@ TEST(RoundLibrary, AFailedWriteLeavesNoPartialRound) {
     ASSERT_TRUE(library.Add(first).ok());
     // Files may not grow past 100 bytes in the child: the second round's play file cannot be written.
     const auto outcome =
-        test::RunInChild([&] { return library.Add(TwoRounds()).ok() ? 0 : 1; }, test::ChildLimits{100, std::nullopt});
+        test::RunInChild([&] {
+            const auto added = library.Add(TwoRounds());
+            return !added ? 2 : added->failure && added->added.empty() ? 1 : 0;
+        }, test::ChildLimits{100, std::nullopt});
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_EQ(Ids(library), (std::vector<std::string>{"2024-05-01-0832"}));
     // A folder a crashed run left behind is not listed, and the next Add clears it.
@@ -165,6 +168,30 @@ TEST(RoundLibrary, AFailedWriteLeavesNoPartialRound) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_NE(entry.path().filename().string().rfind(".incoming-", 0), 0u) << entry.path();
     EXPECT_EQ(Ids(library).size(), 2u);
+}
+
+// The rounds written before a failure are in the library, so the report names them: whoever syncs them on
+// must not take them for rounds kept earlier.
+TEST(RoundLibrary, AFailureAfterSomeRoundsNamesTheRoundsKept) {
+    TempDir dir;
+    RoundLibrary library(dir.path());
+    test::WriteFileBytes(dir / "swing-records", std::vector<std::uint8_t>{'x'});  // where the folder goes
+    const auto added = library.Add(TwoRounds());
+    ASSERT_TRUE(added.ok()) << added.error().detail;
+    ASSERT_TRUE(added->failure.has_value());
+    EXPECT_NE(added->failure->detail.find("swing records"), std::string::npos) << added->failure->detail;
+    EXPECT_EQ(added->added, Ids(library));
+    EXPECT_EQ(added->added.size(), 2u);
+}
+
+// A library that cannot be looked at is a failure, not an empty library.
+TEST(RoundLibrary, AnUnreadableLibraryIsNoEmptyOne) {
+    TempDir dir;
+    // A link to itself: looking at anything below it fails (ELOOP), as it does in a folder one may not enter.
+    std::filesystem::create_symlink(dir / "loop", dir / "loop");
+    const auto listed = RoundLibrary(dir / "loop" / "rounds").List();
+    ASSERT_FALSE(listed.ok());
+    EXPECT_EQ(listed.error().kind, zomera::ErrorKind::Io);
 }
 
 TEST(RoundLibrary, ListSkipsDamagedFolders) {

@@ -1,5 +1,6 @@
 // zomera-cli sync: the rounds new to the library written into the person's folder and announced on the desktop,
 // run by hand or by zomera-sync.service when the watch is plugged in; sync --enable/--disable keep its settings.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "core/device/device_lock.h"
 #include "core/playdata/round_decoder.h"
 #include "core/rounds/round_library.h"
+#include "core/sync/pending_rounds.h"
 #include "core/sync/round_sync.h"
 #include "core/sync/sync_settings.h"
 
@@ -83,22 +85,47 @@ void Announce(const std::vector<sync::SyncedRound>& synced, bool verbose) {
         PrintNote(kNotificationNotPosted + posted.error().detail);
 }
 
-CommandResult WriteNewRounds(const std::vector<std::string>& ids, const sync::SyncSettings* settings, bool verbose) {
-    if (ids.empty()) return Done();
+// Writes each round out (or, without settings, only sums it up) and announces those that were; a round that
+// cannot be written does not stop the others. Returns the ids still to write and the first failure.
+struct WriteOutcome {
+    std::vector<std::string> unwritten;
+    std::optional<Error> failure;
+};
+
+WriteOutcome WriteRounds(const std::vector<std::string>& ids, const sync::SyncSettings* settings, bool verbose) {
+    WriteOutcome outcome;
+    if (ids.empty()) return outcome;
     const rounds::RoundLibrary library(rounds::DefaultLibraryRoot());
     auto decoder = playdata::RoundDecoder::Create();
-    if (!decoder) return Failed(kSyncWhat, decoder.error());
+    if (!decoder) return {ids, decoder.error()};
     std::vector<sync::SyncedRound> synced;
     for (const auto& id : ids) {
         auto round = sync::SyncRound(library, *decoder, id, settings);
-        // The round stays in the library: nothing is lost, only this copy is missing.
-        if (!round) return Failed(kSyncWhat, round.error().WithContext("round " + id + " kept in the library only"));
+        if (!round) {
+            std::error_code error;
+            // Deleted from the library since (rounds delete): nothing left to write.
+            if (!std::filesystem::exists(library.Root() / id, error) && !error) {
+                PrintNote("round " + id + " is no longer in the library: not written");
+                continue;
+            }
+            // The round stays in the library and on the list: the next sync writes it.
+            outcome.unwritten.push_back(id);
+            if (!outcome.failure) outcome.failure = round.error().WithContext("round " + id + " not written yet");
+            continue;
+        }
         std::cout << round->id << ' ' << round->summary.course << ' ' << round->summary.date << '\n';
         for (const auto& file : round->files) std::cout << file.string() << '\n';
         synced.push_back(std::move(*round));
     }
-    Announce(synced, verbose);
-    return Done();
+    if (!synced.empty()) Announce(synced, verbose);
+    return outcome;
+}
+
+// The pending ids with the new ones after them, each once.
+std::vector<std::string> Joined(std::vector<std::string> pending, const std::vector<std::string>& added) {
+    for (const auto& id : added)
+        if (std::find(pending.begin(), pending.end(), id) == pending.end()) pending.push_back(id);
+    return pending;
 }
 
 CommandResult RunSync(const DeviceOptions& options, bool verbose) {
@@ -108,26 +135,46 @@ CommandResult RunSync(const DeviceOptions& options, bool verbose) {
     const auto settings = sync::LoadSettings(*file);
     if (!settings) return Failed(kSyncWhat, settings.error());
     const sync::SyncSettings* chosen = settings->has_value() ? &**settings : nullptr;
+    // Rounds an earlier sync kept in the library but could not write out go first.
+    const std::filesystem::path pendingFile = sync::DefaultPendingFile();
+    std::vector<std::string> pending;
+    if (chosen) {
+        auto loaded = sync::LoadPending(pendingFile);
+        if (!loaded) return Failed(kSyncWhat, loaded.error());
+        pending = std::move(*loaded);
+    }
     // An open window takes the watch within a second of its plugging in: the watch is the window's, even before
-    // it has connected. The lock is only looked at: free, it is let go at once.
-    if (auto window = device::DeviceLock::Acquire(device::kWindowLockKey);
-        !window && window.error().kind == ErrorKind::Busy) {
-        PrintNote(window.error().detail + kLeftAlone);
+    // it has connected.
+    if (Status unclaimed = device::DeviceLock::CheckNoWindowClaim(device::DeviceLockFolder()); !unclaimed) {
+        PrintNote(unclaimed.error().detail + kLeftAlone);
         return Done();
     }
     std::vector<std::string> added;
-    const auto imported = ImportFromWatch(options, {jobs::ImportFormat::Csv, std::nullopt, &added});
+    std::string libraryFailure;
+    const auto imported = ImportFromWatch(options, {jobs::ImportFormat::Csv, std::nullopt, &added, &libraryFailure});
     // Plugged in while a window or another command uses the watch: that run is the person's, not ours.
     if (!imported && imported.error().kind == ErrorKind::Busy) {
         PrintNote(imported.error().detail + kLeftAlone);
         return Done();
     }
     if (!chosen && (imported || !added.empty())) PrintNote(kNotSetUp);
-    // The rounds that arrived before a part was left out are written too: the next sync sees them as kept.
-    const CommandResult written = WriteNewRounds(added, chosen, verbose);
+    // The new rounds go on the list before any is written, so a sync cut short (Ctrl-C, a full disk) leaves
+    // them for the next one; the rounds that arrived before a part was left out are written too.
+    std::vector<std::string> toWrite = chosen ? Joined(pending, added) : added;
+    if (chosen && toWrite != pending) {
+        if (Status saved = sync::SavePending(pendingFile, toWrite); !saved)
+            PrintWarning(saved.error().detail + ": a sync cut short now would not write these rounds later");
+    }
+    const WriteOutcome written = WriteRounds(toWrite, chosen, verbose);
+    if (chosen && written.unwritten != toWrite) {
+        if (Status saved = sync::SavePending(pendingFile, written.unwritten); !saved)
+            PrintWarning(saved.error().detail + ": the next sync may write these rounds again");
+    }
     if (!imported) return Failed(kSyncWhat, imported.error());
-    if (written) return written;
-    if (added.empty()) std::cout << kNoNewRounds << '\n';
+    // Rounds not kept are rounds no later sync can find: the run failed, whatever it wrote.
+    if (!libraryFailure.empty()) return Failed(kSyncWhat, Error{ErrorKind::Io, libraryFailure});
+    if (written.failure) return Failed(kSyncWhat, *written.failure);
+    if (toWrite.empty()) std::cout << kNoNewRounds << '\n';
     return Done();
 }
 

@@ -62,7 +62,10 @@ Result<WatchImport> ImportFromWatch(const DeviceOptions& options, const WatchImp
     if (const auto* file = dynamic_cast<const FileCsvOutput*>(output->get()); file && file->Failure())
         return *file->Failure();
     // The library is a copy for later conversions: not keeping a round is worth a line, never a failure.
-    if (!report->libraryWarning.empty()) PrintWarning(report->libraryWarning);
+    if (request.libraryFailure)
+        *request.libraryFailure = report->libraryWarning;
+    else if (!report->libraryWarning.empty())
+        PrintWarning(report->libraryWarning);
     if (request.roundsAdded) *request.roundsAdded = std::move(report->roundsAdded);
     if (!report->dropped.empty()) return MissingParts(request.output, report->dropped);
     return WatchImport{false, std::move(report->received)};

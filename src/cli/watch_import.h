@@ -20,6 +20,9 @@ struct WatchImportRequest {
     // When set, receives the ids of the rounds new to the library, in the watch's order, also when the import then
     // fails for parts left out: the rounds that did arrive are kept, and sync still writes them out.
     std::vector<std::string>* roundsAdded = nullptr;
+    // When set, receives why rounds were not kept in the library instead of the warning line: for sync the library
+    // is the point of the run.
+    std::string* libraryFailure = nullptr;
 };
 
 struct WatchImport {

@@ -7,6 +7,8 @@
 #   busy           a watch held by another process, or an open window, is left alone: exit status 0, the library
 #                  unchanged
 #   notification   one Notify call reaches a private session bus, naming the rounds
+#   retry          a round that cannot be written stays listed and the next sync writes it; rounds the library
+#                  could not keep fail the sync
 #   no-settings    without sync.conf the rounds reach the library only; a bad sync.conf stops the sync by line
 set -uo pipefail
 cli=$1 make_content=$2 holder=$3 recorder=$4 case_name=$5
@@ -119,6 +121,34 @@ Charlie 2024-05-03"
 $(cat "$dir/calls")
 expected:
 $expected"
+    ;;
+  retry)
+    enable
+    # Bravo's CSV cannot be written (a folder stands where it goes); Alpha and Charlie are written all the same.
+    XDG_DATA_HOME=$dir/probe "$cli" --simulate "$dir/watch" import "$dir/probe.csv" >/dev/null ||
+      fail "cannot learn the rounds' ids"
+    bravo=$(find "$dir/probe/zomera/rounds" -mindepth 1 -maxdepth 1 -name '2024-05-02-*' -printf '%f\n')
+    [[ -n $bravo ]] || fail "no Bravo round"
+    mkdir -p "$out/$bravo.csv"
+    sync_watch
+    status=$?
+    [[ $status -eq 1 ]] || fail "exit status $status when a round cannot be written"
+    grep -q "error: sync: .*round $bravo not written yet" "$dir/stderr" || fail "stderr: $(cat "$dir/stderr")"
+    [[ $(listing "$out" | grep -vc "^$bravo") -eq 4 ]] || fail "the other rounds were not written: $(listing "$out")"
+    # The library holds Bravo; the next sync writes it although the watch has nothing new.
+    rmdir "$out/$bravo.csv"
+    sync_watch || fail "exit status $? on the sync after the failure: $(cat "$dir/stderr")"
+    grep -qE "^$bravo Bravo 2024-05-02\$" "$dir/stdout" || fail "Bravo not written on the next sync"
+    [[ -s $out/$bravo.csv && -s $out/$bravo.gpx ]] || fail "Bravo's files missing"
+    sync_watch && [[ $(cat "$dir/stdout") == "no new rounds" ]] || fail "the third sync found work to do"
+    [[ $(listing "$out" | wc -l) -eq 6 ]] || fail "not six files after the retry"
+    # Rounds that could not be kept in the library are a failed sync, even when the files were written.
+    rm -rf "$library" "$out" && mkdir -p "$library" && : >"$library/swing-records"
+    sync_watch
+    status=$?
+    [[ $status -eq 1 ]] || fail "exit status $status when the library could not keep everything"
+    grep -q 'error: sync: .*swing records' "$dir/stderr" || fail "stderr: $(cat "$dir/stderr")"
+    [[ $(listing "$out" | wc -l) -eq 6 ]] || fail "the rounds kept were not written"
     ;;
   no-settings)
     sync_watch || fail "exit status $? without sync.conf"

@@ -136,6 +136,9 @@ Status SaveSettings(const std::filesystem::path& file, const SyncSettings& setti
     // One line per key: a folder name with a line break could not be read back.
     if (settings.folder.string().find_first_of("\r\n") != std::string::npos)
         return Invalid("the folder name " + settings.folder.string() + " holds a line break");
+    // The file's values are read without the blanks around them.
+    if (Trimmed(settings.folder.string()) != settings.folder.string())
+        return Invalid("the folder name \"" + settings.folder.string() + "\" begins or ends with a blank");
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error) return Error{ErrorKind::Io, "cannot make " + file.parent_path().string() + ": " + error.message()};

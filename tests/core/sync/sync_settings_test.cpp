@@ -78,5 +78,16 @@ TEST(SaveSettings, WritesAFileThatReadsBackTheSame) {
     EXPECT_FALSE(*removedAgain);
 }
 
+// Folder names the file could not give back as they were are refused rather than changed on the way.
+TEST(SaveSettings, RefusesFolderNamesTheFileWouldChange) {
+    test::TempDir dir;
+    const auto file = dir / "sync.conf";
+    for (const char* folder : {"/home/u/My Golf ", " /home/u/Golf", "/home/u/\tGolf\t", "/home/u/Go\nlf"}) {
+        SCOPED_TRACE(folder);
+        EXPECT_FALSE(SaveSettings(file, SyncSettings{folder, {RoundFormat::Csv}}).ok());
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
 }  // namespace
 }  // namespace zomera::sync

@@ -1,0 +1,65 @@
+// The sync's list of rounds still to write: plain text, one round id per line, written whole.
+#include "core/sync/pending_rounds.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "core/common/atomic_file.h"
+#include "core/common/data_home.h"
+#include "core/common/file_input.h"
+
+namespace zomera::sync {
+namespace {
+
+constexpr const char* kPendingFile = "sync-pending";
+
+// A round id as the library names its folders: a plain name, printable ASCII, not hidden.
+bool IsRoundId(const std::string& id) {
+    return IsPlainName(id) && id.front() != '.' &&
+           std::all_of(id.begin(), id.end(), [](char c) { return c > ' ' && c <= '~'; });
+}
+
+}  // namespace
+
+std::filesystem::path DefaultPendingFile() {
+    return DataHomeFolder(kPendingFile);
+}
+
+Result<std::vector<std::string>> LoadPending(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) return std::vector<std::string>{};
+    auto text = ReadInputText(file, kMaxPendingBytes);
+    if (!text) return text.error();
+    std::vector<std::string> ids;
+    std::size_t number = 0;
+    for (std::size_t start = 0; start < text->size();) {
+        const std::size_t end = std::min(text->find('\n', start), text->size());
+        const std::string id = text->substr(start, end - start);
+        ++number;
+        start = end + 1;
+        if (id.empty()) continue;
+        if (!IsRoundId(id))
+            return Error{ErrorKind::InvalidFile, file.string() + ": line " + std::to_string(number) + " is no round id"};
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+    return ids;
+}
+
+Status SavePending(const std::filesystem::path& file, const std::vector<std::string>& ids) {
+    std::error_code error;
+    if (ids.empty()) {
+        std::filesystem::remove(file, error);
+        if (error) return Error{ErrorKind::Io, "cannot remove " + file.string() + ": " + error.message()};
+        return {};
+    }
+    std::string text;
+    for (const std::string& id : ids) text += id + "\n";
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error) return Error{ErrorKind::Io, "cannot make " + file.parent_path().string() + ": " + error.message()};
+    auto output = AtomicFile::Create(file);
+    if (!output) return output.error();
+    output->Write(text);
+    return output->Commit();
+}
+
+}  // namespace zomera::sync

@@ -1,0 +1,64 @@
+// The sync's list of rounds still to write: read back as written, damaged files refused, emptied by removal.
+#include "core/sync/pending_rounds.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace zomera::sync {
+namespace {
+
+void Write(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+TEST(PendingRounds, SavedIdsReadBackAndNoIdsRemoveTheFile) {
+    test::TempDir dir;
+    const auto file = dir / "zomera" / "sync-pending";
+    const std::vector<std::string> ids = {"2023-10-14-0805", "undated-1a2b3c4d", "2023-10-14-0805-2"};
+    ASSERT_TRUE(SavePending(file, ids).ok());
+    const auto loaded = LoadPending(file);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().detail;
+    EXPECT_EQ(*loaded, ids);
+    ASSERT_TRUE(SavePending(file, {}).ok());
+    EXPECT_FALSE(std::filesystem::exists(file));
+    const auto none = LoadPending(file);
+    ASSERT_TRUE(none.ok());
+    EXPECT_TRUE(none->empty());
+}
+
+TEST(PendingRounds, LinesThatAreNoRoundIdsAndOversizedFilesAreRefused) {
+    struct Row {
+        const char* name;
+        std::string text;
+        const char* refusal;  // the end of the detail; nullptr: read
+    };
+    const Row rows[] = {
+        {"blank lines and a repeated id", "a\n\na\nb", nullptr},
+        {"a path out of the library", "2023-10-14-0805\n../../etc\n", ": line 2 is no round id"},
+        {"a hidden name", ".lock\n", ": line 1 is no round id"},
+        {"a control byte", "2023\x1b[2J\n", ": line 1 is no round id"},
+        {"larger than any list", std::string(kMaxPendingBytes + 1, 'a'), "64 KiB"},
+    };
+    test::TempDir dir;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Write(dir / "sync-pending", row.text);
+        const auto loaded = LoadPending(dir / "sync-pending");
+        if (!row.refusal) {
+            ASSERT_TRUE(loaded.ok()) << loaded.error().detail;
+            EXPECT_EQ(*loaded, (std::vector<std::string>{"a", "b"}));
+            continue;
+        }
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_EQ(loaded.error().kind, ErrorKind::InvalidFile);
+        EXPECT_NE(loaded.error().detail.find(row.refusal), std::string::npos) << loaded.error().detail;
+    }
+}
+
+}  // namespace
+}  // namespace zomera::sync

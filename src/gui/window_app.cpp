@@ -44,8 +44,8 @@ int RunWindowApp(int argc, char** argv) {
     const auto& choice = std::get<sim::TransportChoice>(options);
     // Kept for the window's life: a sync started by the watch's plugging in leaves the watch to this window (not
     // taken with the demo watch, which is no watch a sync could want). Without it the window runs all the same.
-    std::optional<Result<device::DeviceLock>> windowPresence;
-    if (!choice.demo) windowPresence.emplace(device::DeviceLock::Acquire(device::kWindowLockKey));
+    std::optional<Result<device::DeviceLock>> windowClaim;
+    if (!choice.demo) windowClaim.emplace(device::DeviceLock::TakeWindowClaim(device::DeviceLockFolder()));
 
     auto transport = sim::MakeTransport(choice);
     if (!transport) {

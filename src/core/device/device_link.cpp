@@ -87,7 +87,7 @@ Result<DeviceLink::Opened> DeviceLink::FindAndOpen() {
                                                          " bytes cannot carry a command frame"};
             continue;
         }
-        return Opened{std::move(*device), *row, lengths->input, std::move(*lock)};
+        return Opened{std::move(*lock), std::move(*device), *row, lengths->input};
     }
     if (lastFailure) return *lastFailure;
     return Error{ErrorKind::Removed, "no supported watch present"};

@@ -78,10 +78,11 @@ class DeviceLink {
 
   private:
     struct Opened {
+        // First, so that it goes last: a watch given up is closed before another process may take it.
+        std::optional<DeviceLock> lock;  // none when the transport names no lock
         std::unique_ptr<HidDevice> device;
         DeviceIdentity identity;
         std::size_t reportLength = 0;
-        std::optional<DeviceLock> lock;  // none when the transport names no lock
     };
 
     Result<std::optional<DeviceLock>> LockInterface(const std::string& path);

@@ -8,11 +8,15 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <thread>
 #include <utility>
+
+#include "core/common/user_folders.h"
 
 namespace zomera::device {
 namespace {
@@ -25,6 +29,11 @@ constexpr std::size_t kRecordLimit = 128;
 // Below NAME_MAX (255) with room for the suffix; a longer escaped key is hashed instead.
 constexpr std::size_t kEscapedNameLimit = 200;
 constexpr std::string_view kLockSuffix = ".lock";
+// Device lock files are named from paths, which all start with "/" (escaped "_2F"), so this name is nobody's.
+constexpr const char* kWindowClaimFile = "window.lock";
+// A sync's look at the claim lasts microseconds; a window starting just then tries again for up to 100 ms.
+constexpr int kClaimAttempts = 100;
+constexpr std::chrono::milliseconds kClaimRetry{1};
 
 std::string ErrnoText(int error) {
     return std::strerror(error);
@@ -37,6 +46,9 @@ Error FolderError(int error, const std::string& what) {
 
 // Refuses a folder another user could plant or swap lock files in: the lock would then mean nothing.
 Status CheckFolder(const std::filesystem::path& folder) {
+    // The folders above it (~/.cache/zomera) as any program makes them; the lock folder itself private.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder.parent_path(), ignored);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return FolderError(errno, "cannot make the lock folder " + folder.string());
     struct stat status {};
@@ -116,6 +128,9 @@ std::filesystem::path DeviceLockFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     // A relative value is no runtime folder (the base directory rules ignore it), and would depend on the cwd.
     if (runtime && runtime[0] == '/') return std::filesystem::path(runtime) / "zomera";
+    // Without one (cron, su), a folder of the user's own: a name in /tmp that another user could make first
+    // would keep this user from every watch. /tmp only for an account without a home folder.
+    if (const auto cache = UserFolder("XDG_CACHE_HOME", ".cache"); !cache.empty()) return cache / "zomera" / "locks";
     return std::filesystem::path("/tmp") / ("zomera-" + std::to_string(::geteuid()));
 }
 
@@ -127,6 +142,42 @@ std::string DeviceLockFileName(const std::string& key) {
     }
     if (name.size() > kEscapedNameLimit) name = "hash-" + Hex(Fnv1a64(key), 16);
     return name + std::string(kLockSuffix);
+}
+
+Result<DeviceLock> DeviceLock::TakeWindowClaim(const std::filesystem::path& folder) {
+    Status safe = CheckFolder(folder);
+    if (!safe) return safe.error();
+    const std::filesystem::path file = folder / kWindowClaimFile;
+    const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+    if (descriptor < 0) return FolderError(errno, "cannot open the lock file " + file.string());
+    DeviceLock claim(descriptor, {});  // never removed: syncs look at this file
+    for (int attempt = 0; attempt < kClaimAttempts; ++attempt) {
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+            WriteHolderRecord(descriptor);
+            return claim;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return Error{ErrorKind::Io, "cannot lock " + file.string() + ": " + ErrnoText(errno)};
+        std::this_thread::sleep_for(kClaimRetry);
+    }
+    return Error{ErrorKind::Busy, HolderText(descriptor)};
+}
+
+Status DeviceLock::CheckNoWindowClaim(const std::filesystem::path& folder) {
+    // A folder that is not safe holds no claim worth the name; the device lock says what is wrong with it.
+    if (!CheckFolder(folder)) return {};
+    const std::filesystem::path file = folder / kWindowClaimFile;
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+    if (descriptor < 0) return {};  // no window has run here
+    int locked;
+    do {
+        locked = ::flock(descriptor, LOCK_SH | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    const bool claimed = locked != 0 && errno == EWOULDBLOCK;
+    const std::string holder = claimed ? HolderText(descriptor) : std::string();
+    ::close(descriptor);  // drops the shared lock, if taken
+    if (claimed) return Error{ErrorKind::Busy, holder};
+    return {};
 }
 
 Result<DeviceLock> DeviceLock::Acquire(const std::string& key) {

@@ -23,6 +23,15 @@ class DeviceLock {
     // else may write to.
     static Result<DeviceLock> Acquire(const std::string& key, const std::filesystem::path& folder);
 
+    // The window's claim on this user's watches, held for as long as it runs with a watch it may connect to: it
+    // takes a watch within a second of its plugging in, so the sync that the plugging in starts leaves the watch
+    // to it. An exclusive lock on "window.lock" in `folder`, a file that stays in place; a sync's look holds it
+    // shared for an instant, which is waited out (a tenth of a second at most, then Busy).
+    static Result<DeviceLock> TakeWindowClaim(const std::filesystem::path& folder);
+    // Busy, naming the window, when a window holds its claim in `folder`; nothing otherwise. Only looks: the
+    // claim file is held shared for an instant and left in place.
+    static Status CheckNoWindowClaim(const std::filesystem::path& folder);
+
     DeviceLock(DeviceLock&& other) noexcept;
     DeviceLock& operator=(DeviceLock&& other) noexcept;
     DeviceLock(const DeviceLock&) = delete;
@@ -37,12 +46,8 @@ class DeviceLock {
     std::filesystem::path file_;  // removed on release; empty when the name is not ours to remove
 };
 
-// The key the window holds for as long as it runs with a watch it may connect to (not with the demo watch): it
-// takes a watch within a second of its plugging in, so the sync that the plugging in starts leaves the watch to
-// it. No device key has this form (device keys are absolute paths).
-inline constexpr const char* kWindowLockKey = "window";
-
-// $XDG_RUNTIME_DIR/zomera, or /tmp/zomera-UID where the session has no runtime folder.
+// $XDG_RUNTIME_DIR/zomera; where the session has no runtime folder $XDG_CACHE_HOME/zomera/locks (~/.cache/…),
+// and /tmp/zomera-UID for an account without a home folder.
 std::filesystem::path DeviceLockFolder();
 
 // The lock file's name for `key`: bytes outside [A-Za-z0-9.-] escaped as _XX, so two keys never share a name; a

@@ -1,5 +1,7 @@
 #include "core/device/device_lock.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +10,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +108,32 @@ TEST(DeviceLock, ASecondLockInThisProcessIsRefusedUntilTheFirstGoes) {
     EXPECT_TRUE(fs::is_empty(dir.path())) << "each holder removes its lock file as it lets go";
 }
 
+// The window's claim: a look names the window while it runs and takes nothing away; the file stays for the
+// next look, and a look in progress (a shared lock) only delays the window, then refuses it by name.
+TEST(DeviceLock, AWindowClaimIsSeenByALookThatLeavesItInPlace) {
+    test::TempDir dir;
+    EXPECT_TRUE(DeviceLock::CheckNoWindowClaim(dir.path()).ok()) << "no window has run";
+    {
+        auto claim = DeviceLock::TakeWindowClaim(dir.path());
+        ASSERT_TRUE(claim.ok()) << claim.error().detail;
+        const Status look = DeviceLock::CheckNoWindowClaim(dir.path());
+        ASSERT_FALSE(look.ok());
+        EXPECT_EQ(look.error().kind, ErrorKind::Busy);
+        EXPECT_EQ(look.error().detail, InUseBy(::getpid()));
+        EXPECT_FALSE(DeviceLock::CheckNoWindowClaim(dir.path()).ok()) << "a look took the claim away";
+    }
+    EXPECT_TRUE(DeviceLock::CheckNoWindowClaim(dir.path()).ok()) << "the claim outlived the window";
+    EXPECT_TRUE(std::filesystem::exists(dir / "window.lock"));
+    const int looking = ::open((dir / "window.lock").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(looking, 0);
+    ASSERT_EQ(::flock(looking, LOCK_SH), 0);
+    const auto delayed = DeviceLock::TakeWindowClaim(dir.path());
+    ::close(looking);
+    ASSERT_FALSE(delayed.ok());
+    EXPECT_EQ(delayed.error().kind, ErrorKind::Busy);
+    EXPECT_TRUE(DeviceLock::TakeWindowClaim(dir.path()).ok());
+}
+
 TEST(DeviceLock, AMissingFolderIsMadeForThisUserAlone) {
     test::TempDir dir;
     ASSERT_TRUE(DeviceLock::Acquire("/dev/hidraw0", dir / "zomera").ok());
@@ -176,30 +206,40 @@ TEST(DeviceLockFileName, NamesALongKeyByAHashThatFitsAFileName) {
     EXPECT_TRUE(DeviceLock::Acquire(longKey, dir.path()).ok());
 }
 
-TEST(DeviceLockFolder, UsesTheRuntimeFolderOrAPerUserFolderInTmp) {
-    const char* saved = std::getenv("XDG_RUNTIME_DIR");
-    const std::optional<std::string> restore = saved ? std::optional<std::string>(saved) : std::nullopt;
-    const fs::path fallback = "/tmp/zomera-" + std::to_string(::geteuid());
+TEST(DeviceLockFolder, UsesTheRuntimeFolderOrAFolderOfTheUsersOwn) {
+    const char* const variables[] = {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* variable : variables) {
+        const char* value = std::getenv(variable);
+        saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+    }
     struct Row {
         const char* name;
         const char* runtime;  // nullptr: unset
+        const char* cache;    // nullptr: unset
         fs::path folder;
     };
-    const Row rows[] = {{"runtime folder", "/run/user/1000", "/run/user/1000/zomera"},
-                        {"no runtime folder", nullptr, fallback},
-                        {"a relative runtime folder is none", "run", fallback}};
+    // Never a name in /tmp another user could make first, while the user has a home folder.
+    const Row rows[] = {{"runtime folder", "/run/user/1000", "/c", "/run/user/1000/zomera"},
+                        {"no runtime folder: the cache folder", nullptr, "/c", "/c/zomera/locks"},
+                        {"a relative runtime folder is none", "run", nullptr, "/home/u/.cache/zomera/locks"}};
+    ::setenv("HOME", "/home/u", 1);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        if (row.runtime)
-            ::setenv("XDG_RUNTIME_DIR", row.runtime, 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
+        for (const auto& [variable, value] : {std::pair{"XDG_RUNTIME_DIR", row.runtime}, {"XDG_CACHE_HOME", row.cache}}) {
+            if (value)
+                ::setenv(variable, value, 1);
+            else
+                ::unsetenv(variable);
+        }
         EXPECT_EQ(DeviceLockFolder(), row.folder);
     }
-    if (restore)
-        ::setenv("XDG_RUNTIME_DIR", restore->c_str(), 1);
-    else
-        ::unsetenv("XDG_RUNTIME_DIR");
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i])
+            ::setenv(variables[i], saved[i]->c_str(), 1);
+        else
+            ::unsetenv(variables[i]);
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "cli/cli_command.h"
 #include "cli/diagnostics.h"
 #include "cli/round_library_use.h"
+#include "cli/terminal_text.h"
 #include "core/common/csv_output.h"
 #include "core/common/line_format.h"
 #include "core/playdata/round_decoder.h"
@@ -93,7 +94,7 @@ std::string ListTable(const std::vector<ListedRound>& listed) {
     std::size_t idWidth = 2, courseWidth = 6;
     for (const auto& round : listed) {
         idWidth = std::max(idWidth, round.id.size());
-        courseWidth = std::max(courseWidth, Columns(round.summary.course));
+        courseWidth = std::max(courseWidth, Columns(TerminalText(round.summary.course)));
     }
     std::string text;
     AppendFormat(text, "%-*s %-10s %-5s %s %5s %7s %5s %8s %7s\n", static_cast<int>(idWidth), "id", "date", "time",
@@ -103,7 +104,7 @@ std::string ListTable(const std::vector<ListedRound>& listed) {
         AppendFormat(walked, "%.1f km", summary.walkedMetres / kMetresPerKilometre);
         AppendFormat(text, "%-*s %-10s %-5s %s %5u %7u %5u %8s %7s\n", static_cast<int>(idWidth), id.c_str(),
                      summary.date.empty() ? kNone : summary.date.c_str(),
-                     summary.time.empty() ? kNone : summary.time.c_str(), PadTo(summary.course, courseWidth).c_str(),
+                     summary.time.empty() ? kNone : summary.time.c_str(), PadTo(TerminalText(summary.course), courseWidth).c_str(),
                      summary.holes, summary.strokes, summary.putts, Duration(summary.durationSeconds).c_str(),
                      walked.c_str());
     }
@@ -150,7 +151,7 @@ std::string SubtotalLine(const char* name, const playdata::Subtotal& subtotal) {
 std::string ScorecardText(const playdata::DecodedPlay& play) {
     const playdata::RoundSummary summary = playdata::SummaryOf(play);
     const playdata::Scorecard card = playdata::ScorecardOf(play);
-    std::string text = summary.course;
+    std::string text = TerminalText(summary.course);
     if (!summary.date.empty()) text += " " + summary.date + " " + summary.time;
     text += "\n";
     AppendFormat(text, "%-5s %7s %5s  %s\n", "hole", "strokes", "putts", "shots (m)");
@@ -217,7 +218,7 @@ CommandResult RunDelete(const std::string& id, bool yes) {
         if (!play) return Failed(kDeleteWhat, play.error());
         const auto summary = playdata::SummaryOf(*play);
         const std::string date = summary.date.empty() ? std::string("undated") : summary.date;
-        if (!ConfirmedOnTerminal("Delete round " + id + " (" + summary.course + " " + date + ")?"))
+        if (!ConfirmedOnTerminal("Delete round " + id + " (" + TerminalText(summary.course) + " " + date + ")?"))
             return Failed(kDeleteWhat, Error{ErrorKind::Cancelled, "not confirmed: round " + id + " kept"});
     }
     if (Status removed = library.Remove(id); !removed) return Failed(kDeleteWhat, removed.error());

@@ -11,6 +11,7 @@
 #include "cli/cli_command.h"
 #include "cli/desktop_notification.h"
 #include "cli/diagnostics.h"
+#include "cli/terminal_text.h"
 #include "cli/watch_import.h"
 #include "core/device/device_lock.h"
 #include "core/playdata/round_decoder.h"
@@ -78,8 +79,9 @@ void Announce(const std::vector<sync::SyncedRound>& synced, bool verbose) {
     const std::string summary = std::to_string(synced.size()) + (synced.size() == 1 ? " new round" : " new rounds");
     std::string body;
     for (const auto& round : synced)
-        body += (body.empty() ? "" : "\n") + (round.summary.course.empty() ? round.id : round.summary.course) + " " +
-                round.summary.date;
+        // The bus takes well-formed UTF-8 only, and the desktop shows it as the terminal would.
+        body += (body.empty() ? "" : "\n") +
+                (round.summary.course.empty() ? round.id : TerminalText(round.summary.course)) + " " + round.summary.date;
     // The notification is a courtesy: a desktop without one (a console, a service) still synced.
     if (Status posted = PostDesktopNotification(summary, body); !posted && verbose)
         PrintNote(kNotificationNotPosted + posted.error().detail);
@@ -113,7 +115,7 @@ WriteOutcome WriteRounds(const std::vector<std::string>& ids, const sync::SyncSe
             if (!outcome.failure) outcome.failure = round.error().WithContext("round " + id + " not written yet");
             continue;
         }
-        std::cout << round->id << ' ' << round->summary.course << ' ' << round->summary.date << '\n';
+        std::cout << round->id << ' ' << TerminalText(round->summary.course) << ' ' << round->summary.date << '\n';
         for (const auto& file : round->files) std::cout << file.string() << '\n';
         synced.push_back(std::move(*round));
     }

@@ -198,13 +198,8 @@ struct ExportOptions {
 CommandResult RunExport(const ExportOptions& options) {
     const auto round = LoadRound(UseRoundLibrary(), options.id);
     if (!round) return Failed(kExportWhat, round.error());
-    auto file = FileCsvOutput::Create(options.output);
-    if (!file) return Failed(kExportWhat, file.error());
-    if (Status written = rounds::ExportRound(*round, options.Format(), **file); !written) {
-        (*file)->Discard();
-        return Failed(kExportWhat, written.error().WithContext(options.output));
-    }
-    if (Status finished = (*file)->Finish(); !finished) return Failed(kExportWhat, finished.error());
+    if (Status written = rounds::ExportRoundToFile(*round, options.Format(), options.output); !written)
+        return Failed(kExportWhat, written.error());
     std::cout << options.output << '\n';
     return Done();
 }

@@ -40,4 +40,14 @@ Status ExportRound(const StoredRound& round, RoundFormat format, CsvOutput& outp
     return {};
 }
 
+Status ExportRoundToFile(const StoredRound& round, RoundFormat format, const std::filesystem::path& path) {
+    auto file = FileCsvOutput::Create(path);
+    if (!file) return file.error();
+    if (Status written = ExportRound(round, format, **file); !written) {
+        (*file)->Discard();  // a cut file never replaces a whole one
+        return written.error().WithContext(path.string());
+    }
+    return (*file)->Finish();
+}
+
 }  // namespace zomera::rounds

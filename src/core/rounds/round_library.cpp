@@ -46,12 +46,6 @@ bool StartsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
-// A folder of the library that can hold a round: not hidden (lock, marker, temporary folders), not the swing
-// records.
-bool IsRoundName(const std::string& name) {
-    return IsPlainName(name) && name.front() != '.' && name != kSwingFolder;
-}
-
 // "2023-10-12-0832" from the play's start, "undated-1a2b3c4d" without a calendar start.
 std::string BaseId(const playdata::DecodedPlay& play, const std::string& hash) {
     if (!play.start || !playdata::IsCalendarTime(*play.start))
@@ -130,7 +124,7 @@ Result<std::vector<StoredRound>> ListRounds(const fs::path& root) {
     fs::directory_iterator it(root, error);
     for (fs::directory_iterator end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (!IsRoundName(name) || !IsRealFolder(it->path())) continue;
+        if (!IsRoundId(name) || !IsRealFolder(it->path())) continue;
         if (auto round = ReadRound(it->path())) rounds.push_back(std::move(*round));
     }
     if (error) return Error{ErrorKind::Io, "cannot read " + root.string() + ": " + error.message()};
@@ -214,6 +208,11 @@ Result<AddReport> AddLocked(const fs::path& root, const playdata::PlayArchive& r
 
 }  // namespace
 
+bool IsRoundId(const std::string& name) {
+    return IsPlainName(name) && name.front() != '.' && name != kSwingFolder &&
+           std::all_of(name.begin(), name.end(), [](char c) { return c > ' ' && c <= '~'; });
+}
+
 fs::path DefaultLibraryRoot() {
     return DataHomeFolder(kLibraryFolder);
 }
@@ -231,7 +230,7 @@ Result<std::vector<StoredRound>> RoundLibrary::List() const {
 
 Result<StoredRound> RoundLibrary::Load(const std::string& id) const {
     const Error none{ErrorKind::InvalidFile, "no round " + id};
-    if (!IsRoundName(id)) return none;
+    if (!IsRoundId(id)) return none;
     const fs::path folder = root_ / id;
     if (!IsRealFolder(folder)) return none;
     auto round = ReadRound(folder);
@@ -243,7 +242,7 @@ Status RoundLibrary::Remove(const std::string& id) {
     auto lock = LibraryLock::Acquire(root_);
     if (!lock) return lock.error();
     const fs::path folder = root_ / id;
-    if (!IsRoundName(id) || !IsRealFolder(folder)) return Error{ErrorKind::InvalidFile, "no round " + id};
+    if (!IsRoundId(id) || !IsRealFolder(folder)) return Error{ErrorKind::InvalidFile, "no round " + id};
     // Out of the list at once; the files go after, so a removal cut short never leaves half a round listed.
     const fs::path removing = root_ / (kRemovingPrefix + id);
     std::error_code error;

@@ -37,6 +37,9 @@ struct MigrationReport {
     std::size_t unreadable = 0;   // folders that were not whole archives (left where they are)
 };
 
+// Whether `name` can be a round's id: a plain, visible folder name of printable ASCII, not the swing records.
+bool IsRoundId(const std::string& name);
+
 // $XDG_DATA_HOME/zomera/rounds, or ~/.local/share/zomera/rounds; empty when there is no home folder.
 std::filesystem::path DefaultLibraryRoot();
 

@@ -7,17 +7,12 @@
 #include "core/common/atomic_file.h"
 #include "core/common/data_home.h"
 #include "core/common/file_input.h"
+#include "core/rounds/round_library.h"
 
 namespace zomera::sync {
 namespace {
 
 constexpr const char* kPendingFile = "sync-pending";
-
-// A round id as the library names its folders: a plain name, printable ASCII, not hidden.
-bool IsRoundId(const std::string& id) {
-    return IsPlainName(id) && id.front() != '.' &&
-           std::all_of(id.begin(), id.end(), [](char c) { return c > ' ' && c <= '~'; });
-}
 
 }  // namespace
 
@@ -38,7 +33,7 @@ Result<std::vector<std::string>> LoadPending(const std::filesystem::path& file) 
         ++number;
         start = end + 1;
         if (id.empty()) continue;
-        if (!IsRoundId(id))
+        if (!rounds::IsRoundId(id))
             return Error{ErrorKind::InvalidFile, file.string() + ": line " + std::to_string(number) + " is no round id"};
         if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
     }

@@ -3,7 +3,6 @@
 
 #include <system_error>
 
-#include "core/common/csv_output.h"
 #include "core/rounds/round_export.h"
 
 namespace zomera::sync {
@@ -12,13 +11,7 @@ namespace {
 Result<std::filesystem::path> WriteRound(const rounds::StoredRound& round, rounds::RoundFormat format,
                                          const std::filesystem::path& folder) {
     const std::filesystem::path path = folder / (round.id + "." + rounds::FormatExtension(format));
-    auto file = FileCsvOutput::Create(path);
-    if (!file) return file.error();
-    if (Status written = rounds::ExportRound(round, format, **file); !written) {
-        (*file)->Discard();  // a cut file never replaces a whole one
-        return written.error().WithContext(path.string());
-    }
-    if (Status finished = (*file)->Finish(); !finished) return finished.error();
+    if (Status written = rounds::ExportRoundToFile(round, format, path); !written) return written.error();
     return path;
 }
 

@@ -15,7 +15,7 @@ sim::WatchContent SimLink::DefaultContent() {
 SimLink::SimLink(sim::WatchContent content, sim::SimOptions options, std::chrono::milliseconds limit)
     : transport(std::move(content),
                 [&] {
-                    if (options.lateDelay == sim::SimOptions{}.lateDelay) options.lateDelay = limit + 300ms;
+                    if (options.lateDelay == sim::SimOptions{}.lateDelay) options.lateDelay = limit + 600ms;
                     return options;
                 }()),
       link(transport, limit) {}

@@ -203,6 +203,13 @@ std::uint64_t SimTransport::RequestCount() const {
     return state_->peer.RequestCount();
 }
 
+std::size_t SimTransport::ArrivedReplies() const {
+    std::lock_guard lock(state_->mutex);
+    const auto now = Clock::now();
+    return static_cast<std::size_t>(
+        std::count_if(state_->replies.begin(), state_->replies.end(), [&](const auto& r) { return r.arrives <= now; }));
+}
+
 std::vector<std::vector<std::uint8_t>> SimTransport::Requests() const {
     std::lock_guard lock(state_->mutex);
     return state_->peer.Requests();

@@ -34,6 +34,8 @@ class SimTransport : public device::HidTransport {
     bool IsPlugged() const;
 
     std::uint64_t RequestCount() const;
+    // Replies that have arrived and that no read has taken yet (a late reply waits here).
+    std::size_t ArrivedReplies() const;
     std::vector<std::vector<std::uint8_t>> Requests() const;  // only with keepRequests
     // The last file of that name the watch received (see the kReceived… names).
     std::optional<std::vector<std::uint8_t>> Received(const std::string& name) const;

@@ -123,16 +123,21 @@ TEST(DeviceLink, ALateReplyIsNeverTakenForTheNextOne) {
     content.plays.push_back({1, data, {}});
     sim::SimOptions options;
     options.faults = {{sim::FaultKind::Late, 3, 1}};
-    options.lateDelay = 450ms;  // arrives while block 1 is asked for
+    // Far beyond the time limit, so that a read started late on a loaded machine still gives up first.
+    options.lateDelay = 1000ms;
     SimLink sim(content, options, 400ms);
     ASSERT_TRUE(sim.link.Connect().ok());
     ASSERT_TRUE(sim.link.OpeningRequest(5, 0, std::nullopt).ok());
     std::vector<std::uint8_t> block(512);
-    EXPECT_EQ(sim.link.ReadBlock(block, 0).error().kind, ErrorKind::Timeout);
-    ASSERT_TRUE(sim.link.ReadBlock(block, 0).ok());
-    EXPECT_EQ(block[0], 1);
+    const Status late = sim.link.ReadBlock(block, 0);
+    ASSERT_FALSE(late.ok());
+    EXPECT_EQ(late.error().kind, ErrorKind::Timeout);
+    // Block 0's reply now waits unread when block 1 is asked for.
+    ASSERT_TRUE(test::WaitUntil([&] { return sim.transport.ArrivedReplies() == 1; }));
     ASSERT_TRUE(sim.link.ReadBlock(block, 1).ok());
     EXPECT_EQ(block[0], 2);
+    ASSERT_TRUE(sim.link.ReadBlock(block, 0).ok());
+    EXPECT_EQ(block[0], 1);
 }
 
 TEST(DeviceLink, OperationsFailAtOnceWhileDisconnected) {

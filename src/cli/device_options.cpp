@@ -7,6 +7,12 @@
 #include "core/sim/transport_factory.h"
 
 namespace zomera::cli {
+namespace {
+
+// Ample for one look at the plugged watches and an identity check of one, each exchange within its time limit.
+constexpr std::chrono::seconds kFirstPassLimit{15};
+
+}  // namespace
 
 void AddDeviceOptions(CLI::App& app, DeviceOptions& options) {
     AddTransportOptions(app, options);
@@ -30,12 +36,15 @@ Result<std::unique_ptr<DeviceSession>> DeviceSession::Open(const DeviceOptions& 
     service->Start();
     const auto limit = std::chrono::milliseconds(static_cast<long long>(options.waitSeconds * 1000));
     const std::string seconds = CLI::detail::to_string(options.waitSeconds) + " s";
-    // A watch that is plugged in connects at once; only a wait the person may notice is announced.
-    Status connected = service->Monitor().WaitConnected(std::chrono::milliseconds{0});
-    if (!connected) {
+    // A watch that is plugged in connects in the monitor's first pass, which --wait does not limit: --wait 0 uses
+    // a watch that is there without waiting for one to come. Only a wait the person may notice is announced.
+    auto& monitor = service->Monitor();
+    const bool looked = monitor.WaitFirstPass(kFirstPassLimit);
+    Status connected = monitor.WaitConnected(looked ? std::chrono::milliseconds{0} : limit);
+    if (!connected && limit.count() > 0) {
         ProgressLine waiting;
         waiting.ShowText("waiting up to " + seconds + " for a watch (--wait SECONDS)");
-        connected = service->Monitor().WaitConnected(limit);
+        connected = monitor.WaitConnected(limit);
         waiting.Clear();
     }
     if (!connected) {

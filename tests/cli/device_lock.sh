@@ -2,7 +2,8 @@
 # One program at a time talks to a watch: device_lock.sh CLI HOLDER CASE
 #   busy-names-holder   while another process holds the simulated watch, zomera-cli --wait 1 fails with exit 1
 #                       and names that process
-#   free-after-holder   once the holder has let go, the same command reaches the watch
+#   free-after-holder   once the holder has let go, the same command reaches the watch, also with --wait 0 (use a
+#                       watch that is there, wait for none)
 set -uo pipefail
 cli=$1 holder=$2 case_name=$3
 source "$(dirname "$0")/case_setup.sh"
@@ -24,6 +25,7 @@ $out"
   free-after-holder)
     "$holder" "$dir/w" true || fail "the holder could not connect"
     "$cli" --simulate "$dir/w" --wait 1 info >/dev/null || fail "the watch stayed locked after its holder ended"
+    "$cli" --simulate "$dir/w" --wait 0 info >/dev/null || fail "--wait 0 did not use the watch that is there"
     ;;
   *) fail "unknown case" ;;
 esac

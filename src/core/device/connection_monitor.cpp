@@ -70,6 +70,11 @@ Status ConnectionMonitor::ConnectOnce(std::stop_token stop) {
     }
 }
 
+bool ConnectionMonitor::WaitFirstPass(std::chrono::milliseconds limit) {
+    std::unique_lock lock(passMutex_);
+    return passDone_.wait_for(lock, limit, [this] { return attempts_.load() > 0; });
+}
+
 Status ConnectionMonitor::WaitConnected(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     std::unique_lock lock(passMutex_);

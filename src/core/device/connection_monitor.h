@@ -38,6 +38,9 @@ class ConnectionMonitor {
     // Number of Connect calls made, for tests that await a pass.
     int ConnectAttempts() const { return attempts_.load(); }
 
+    // Waits until the first pass has ended, connected or not, within `limit`; false when none ended in time.
+    bool WaitFirstPass(std::chrono::milliseconds limit);
+
     // Waits for the first pass, then until connected; both within `limit`, counted from the call. On false, the
     // reason the last Connect failed (Timeout when no pass was made).
     Status WaitConnected(std::chrono::milliseconds limit);

@@ -35,9 +35,9 @@ constexpr double kMetresPerKilometre = 1000.0;
 
 // The round's one play decoded; fails only without the text converter.
 Result<playdata::DecodedPlay> DecodeRound(const rounds::StoredRound& round) {
-    auto plays = playdata::DecodePlays(round.archive);
-    if (!plays) return plays.error();
-    return std::move(plays->front());
+    auto decoder = playdata::RoundDecoder::Create();
+    if (!decoder) return decoder.error();
+    return rounds::DecodeRound(round, *decoder);
 }
 
 Result<rounds::StoredRound> LoadRound(const rounds::RoundLibrary& library, const std::string& id) {
@@ -82,11 +82,8 @@ Result<std::vector<ListedRound>> ListRounds(const rounds::RoundLibrary& library)
     auto decoder = playdata::RoundDecoder::Create();
     if (!decoder) return decoder.error();
     std::vector<ListedRound> listed;
-    for (const auto& round : *stored) {
-        const auto& play = round.archive.plays.front();
-        listed.push_back(
-            {round.id, playdata::SummaryOf(decoder->Decode(play.index, play.data.Bytes(), play.data.byteCount))});
-    }
+    for (const auto& round : *stored)
+        listed.push_back({round.id, playdata::SummaryOf(rounds::DecodeRound(round, *decoder))});
     return listed;
 }
 
@@ -104,9 +101,9 @@ std::string ListTable(const std::vector<ListedRound>& listed) {
         AppendFormat(walked, "%.1f km", summary.walkedMetres / kMetresPerKilometre);
         AppendFormat(text, "%-*s %-10s %-5s %s %5u %7u %5u %8s %7s\n", static_cast<int>(idWidth), id.c_str(),
                      summary.date.empty() ? kNone : summary.date.c_str(),
-                     summary.time.empty() ? kNone : summary.time.c_str(), PadTo(TerminalText(summary.course), courseWidth).c_str(),
-                     summary.holes, summary.strokes, summary.putts, Duration(summary.durationSeconds).c_str(),
-                     walked.c_str());
+                     summary.time.empty() ? kNone : summary.time.c_str(),
+                     PadTo(TerminalText(summary.course), courseWidth).c_str(), summary.holes, summary.strokes,
+                     summary.putts, Duration(summary.durationSeconds).c_str(), walked.c_str());
     }
     return text;
 }

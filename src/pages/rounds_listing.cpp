@@ -31,9 +31,7 @@ RoundsListing ReadRounds(rounds::RoundLibrary library, const std::filesystem::pa
             listing.failure = Error{ErrorKind::Cancelled, "reading the rounds was stopped"};
             return listing;
         }
-        if (round.archive.plays.empty()) continue;
-        const playdata::ReceivedPlay& received = round.archive.plays.front();
-        playdata::DecodedPlay play = decoder->Decode(received.index, received.data.Bytes(), received.data.byteCount);
+        playdata::DecodedPlay play = rounds::DecodeRound(round, *decoder);
         auto summary = playdata::SummaryOf(play);
         auto scorecard = playdata::ScorecardOf(play);
         listing.rounds.push_back({std::move(round), std::move(play), std::move(summary), std::move(scorecard)});

@@ -224,6 +224,11 @@ Result<AddReport> RoundLibrary::Add(const playdata::PlayArchive& received) {
     return AddLocked(root_, received);
 }
 
+playdata::DecodedPlay DecodeRound(const StoredRound& round, playdata::RoundDecoder& decoder) {
+    const playdata::ReceivedPlay& play = round.archive.plays.front();
+    return decoder.Decode(play.index, play.data.Bytes(), play.data.byteCount);
+}
+
 Result<std::vector<StoredRound>> RoundLibrary::List() const {
     return ListRounds(root_);
 }

@@ -10,17 +10,21 @@
 
 #include "core/common/result.h"
 #include "core/playdata/play_archive.h"
+#include "core/playdata/round_decoder.h"
 
 namespace zomera::rounds {
 
 // One round of the library. Its folder is an import archive folder (import.json and the play's bytes) holding
 // exactly one play, so everything that reads an import archive reads a round too.
 struct StoredRound {
-    std::string id;                 // the folder's name: "2023-10-12-0832" from the play's start, "-2" … when taken
-    std::string contentHash;        // SHA-256 (hex) of the play's first byteCount received bytes
+    std::string id;           // the folder's name: "2023-10-12-0832" from the play's start, "-2" … when taken
+    std::string contentHash;  // SHA-256 (hex) of the play's first byteCount received bytes
     std::filesystem::path folder;
     playdata::PlayArchive archive;  // one play, no swing records
 };
+
+// The round's one play decoded.
+playdata::DecodedPlay DecodeRound(const StoredRound& round, playdata::RoundDecoder& decoder);
 
 struct AddReport {
     std::vector<std::string> added;  // ids of the rounds new to the library, in the watch's order

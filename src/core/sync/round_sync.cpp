@@ -21,9 +21,7 @@ Result<SyncedRound> SyncRound(const rounds::RoundLibrary& library, playdata::Rou
                               const std::string& id, const SyncSettings* settings) {
     auto round = library.Load(id);
     if (!round) return round.error();
-    if (round->archive.plays.empty()) return Error{ErrorKind::InvalidFile, "round " + id + " holds no play"};
-    const playdata::ReceivedPlay& play = round->archive.plays.front();
-    SyncedRound synced{id, playdata::SummaryOf(decoder.Decode(play.index, play.data.Bytes(), play.data.byteCount)), {}};
+    SyncedRound synced{id, playdata::SummaryOf(rounds::DecodeRound(*round, decoder)), {}};
     if (!settings) return synced;
     std::error_code error;
     std::filesystem::create_directories(settings->folder, error);

@@ -1,6 +1,7 @@
 // Rounds page: fixed positions inside the tab strip's page area (690 × 207), like the other pages.
 #include "gui/rounds_page.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QSignalBlocker>
 
@@ -85,6 +86,12 @@ RoundsPage::RoundsPage(std::filesystem::path libraryRoot, std::filesystem::path 
 void RoundsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     presenter_.Refresh();
+}
+
+bool RoundsPage::event(QEvent* event) {
+    // The window passes its activation on to the children it shows.
+    if (event->type() == QEvent::WindowActivate && isVisible()) presenter_.Refresh();
+    return QWidget::event(event);
 }
 
 void RoundsPage::ShowListing() {

@@ -19,7 +19,8 @@ class RoundsPage : public QWidget {
     Q_OBJECT
   public:
     // Reads the library at `libraryRoot` (after moving the archives under `legacyRoot` into it the first time)
-    // each time the page is shown and on the reload button. Window thread.
+    // each time the page is shown, when its window becomes active again while it is shown (a sync or a
+    // `zomera-cli rounds delete` may have changed the library meanwhile) and on the reload button. Window thread.
     RoundsPage(std::filesystem::path libraryRoot, std::filesystem::path legacyRoot, QWidget* parent = nullptr);
 
     QTreeWidget& List() { return *list_; }
@@ -32,6 +33,7 @@ class RoundsPage : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void ShowListing();

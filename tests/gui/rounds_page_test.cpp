@@ -98,6 +98,21 @@ TEST_F(RoundsPageTest, AnEmptyLibrarySaysSo) {
     EXPECT_EQ(page.Scorecard().columnCount(), 0);
 }
 
+// Rounds kept by a sync or deleted from a terminal while the window was in the background are there when the user
+// comes back to it.
+TEST_F(RoundsPageTest, RereadsTheLibraryWhenItsWindowIsActiveAgain) {
+    RoundsPage& page = ShowPage(dir_ / "rounds");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.Status().text() == QStringLiteral("ラウンドがありません"); }));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    test::AddDemoRounds(dir_ / "rounds");
+    window_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.List().topLevelItemCount() == 2; }));
+}
+
 TEST_F(RoundsPageTest, OpenShowsTheRoundWindowWithItsScorecardAndExports) {
     RoundWindow* round = OpenDemoRound(1);
     ASSERT_NE(round, nullptr);

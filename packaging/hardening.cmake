@@ -1,6 +1,7 @@
 # Debian's hardening flags from dpkg-buildflags (fortify, stack protector, relro, bind-now) for every target of an
 # optimised build, as Debian's own packages are built; sanitizer, fuzzer and debug builds keep their own flags.
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
+set(ZOMERA_HARDENED OFF)
 if(DPKG_BUILDFLAGS AND NOT ZOMERA_SANITIZE AND NOT ZOMERA_FUZZ AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
   set(hardening_compile)
   set(hardening_link)
@@ -26,5 +27,6 @@ if(DPKG_BUILDFLAGS AND NOT ZOMERA_SANITIZE AND NOT ZOMERA_FUZZ AND NOT CMAKE_BUI
   add_link_options(${hardening_link})
   list(JOIN hardening_compile " " compile_text)
   list(JOIN hardening_link " " link_text)
+  set(ZOMERA_HARDENED ON)
   message(STATUS "Debian hardening flags: ${compile_text} ${link_text}")
 endif()

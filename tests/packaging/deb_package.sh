@@ -2,11 +2,11 @@
 # Builds the Debian package with cpack from the build folder and checks its control data: the font and the
 # shared libraries (from dpkg-shlibdeps) as dependencies, qt6-wayland recommended, the postinst and postrm, no
 # Homepage; the sync user unit starting the packaged zomera-cli, and every watch of the udev rule asking for it.
-# Then lintian, which must report no error and no missing hardening flag.
+# Then lintian, which must report no error, and no missing hardening flag when the build is a hardened one.
 # Exit 77 (skipped) when lintian is not installed.
-# Usage: deb_package.sh BUILD_DIR
+# Usage: deb_package.sh BUILD_DIR hardened|unhardened
 set -eu
-build=$1
+build=$1 hardening=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "deb_package: $*" >&2; exit 1; }
@@ -44,4 +44,4 @@ status=0
 lintian --fail-on error --display-info "$deb" >"$out/lintian.log" 2>&1 || status=$?
 cat "$out/lintian.log"
 [ "$status" -eq 0 ] || fail "lintian reports errors"
-if grep -q 'hardening-' "$out/lintian.log"; then fail "lintian reports missing hardening flags"; fi
+if [ "$hardening" = hardened ] && grep -q 'hardening-' "$out/lintian.log"; then fail "lintian reports missing hardening flags"; fi

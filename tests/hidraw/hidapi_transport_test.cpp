@@ -203,7 +203,7 @@ TEST(HidapiTransport, ASignalDuringAReadIsNotARemoval) {
     ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
 
     sim::SimOptions slow;
-    slow.latency = 400ms;  // every reply comes while the reader waits
+    slow.latency = 1000ms;  // every reply comes while the reader waits, well within kLimit
     PluggedWatch plugged(DemoWatch(), slow);
     HidapiTransport transport;
     DeviceLink link(transport, kLimit);

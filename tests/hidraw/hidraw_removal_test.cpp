@@ -48,6 +48,10 @@ TEST(HidrawRemoval, UnplugDuringATransferEndsItAndReleasesTheLink) {
         });
         const auto before = served.plugged.Requests();
         ASSERT_TRUE(WaitUntil([&] { return served.plugged.Requests() > before + 5; }));
+        // The watch holds the next request, so the transfer is certainly under way when the cable goes, however
+        // slowly this thread gets here.
+        served.plugged.Node().StopTakingWrites();
+        ASSERT_TRUE(WaitUntil([&] { return served.plugged.Node().HeldWrites() == 1; }));
         const auto unplugged = Clock::now();
         served.plugged.Unplug(announced);
         ASSERT_EQ(download.wait_for(kSecondAndMargin), std::future_status::ready);

@@ -62,7 +62,8 @@ TEST(UploadRemovalStress, AReplugConnectsWhileTheRemovalBoxIsUp) {
     FirmwarePagePresenter page({service.Link(), device::g_connected, host}, view);
     page.SetUp();
     test::TempDir dir;
-    std::vector<std::uint8_t> body(20000, 0x5A);
+    // About two seconds of upload at 5 ms a block: the drop below comes long before its end on any machine.
+    std::vector<std::uint8_t> body(200000, 0x5A);
     test::WriteFileBytes(dir / "firmware.bin", firmware::MakeModelNameFirmwareImage(body, "QZV_TD_WATCH_A"));
 
     const char* configured = std::getenv("ZOMERA_STRESS_ROUNDS");

@@ -2,7 +2,6 @@
 // renamed into place whole; a library-wide lock keeps two processes from writing at once.
 #include "core/rounds/round_library.h"
 
-#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -16,9 +15,10 @@
 #include "core/common/atomic_file.h"
 #include "core/common/data_home.h"
 #include "core/common/file_input.h"
+#include "core/common/file_lock.h"
+#include "core/common/folder_rename.h"
 #include "core/playdata/round_decoder.h"
 #include "core/rounds/content_hash.h"
-#include "core/rounds/library_lock.h"
 
 namespace zomera::rounds {
 namespace {
@@ -29,6 +29,7 @@ constexpr const char* kLibraryFolder = "rounds";
 constexpr const char* kHashTag = "sha256";
 constexpr const char* kSwingFolder = "swing-records";
 constexpr const char* kMigratedMarker = ".migrated";
+constexpr const char* kLockFile = ".lock";
 constexpr const char* kIncomingPrefix = ".incoming-";
 constexpr const char* kRemovingPrefix = ".removing-";
 constexpr const char* kUndatedPrefix = "undated-";
@@ -36,6 +37,21 @@ constexpr std::size_t kUndatedHashDigits = 8;
 constexpr std::size_t kSwingHashDigits = 16;
 // Far more rounds than anyone plays in one minute; the bound only stops a loop over a broken folder.
 constexpr int kMaxIdAttempts = 1000;
+
+// A library without a folder (no home folder) would read and write relative to wherever the program runs.
+Status CheckRoot(const fs::path& root) {
+    if (root.empty())
+        return Error{ErrorKind::Io,
+                     "no folder for the round library: HOME and XDG_DATA_HOME are unset and the account has no "
+                     "home folder"};
+    return {};
+}
+
+// One writer at a time in the library, across processes.
+Result<FileLock> LockLibrary(const fs::path& root) {
+    if (Status usable = CheckRoot(root); !usable) return usable.error();
+    return FileLock::Acquire(root / kLockFile);
+}
 
 Error IoError(const std::string& what, int code) {
     return Error{code == EACCES || code == EPERM ? ErrorKind::Permission : ErrorKind::Io,
@@ -77,12 +93,9 @@ class IncomingFolder {
 
     // Renames the folder to `target` unless that exists; false (and the folder kept) when it does.
     Result<bool> MoveTo(const fs::path& target) {
-        if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-            path_.clear();
-            return true;
-        }
-        if (errno == EEXIST || errno == ENOTEMPTY) return false;
-        return IoError("cannot rename " + path_.string() + " to " + target.string(), errno);
+        auto moved = RenameFolderNoReplace(path_, target);
+        if (moved && *moved) path_.clear();
+        return moved;
     }
 
   private:
@@ -219,7 +232,7 @@ fs::path DefaultLibraryRoot() {
 
 Result<AddReport> RoundLibrary::Add(const playdata::PlayArchive& received) {
     if (received.plays.empty() && !received.swing) return AddReport{};
-    auto lock = LibraryLock::Acquire(root_);
+    auto lock = LockLibrary(root_);
     if (!lock) return lock.error();
     return AddLocked(root_, received);
 }
@@ -230,10 +243,12 @@ playdata::DecodedPlay DecodeRound(const StoredRound& round, playdata::RoundDecod
 }
 
 Result<std::vector<StoredRound>> RoundLibrary::List() const {
+    if (Status usable = CheckRoot(root_); !usable) return usable.error();
     return ListRounds(root_);
 }
 
 Result<StoredRound> RoundLibrary::Load(const std::string& id) const {
+    if (Status usable = CheckRoot(root_); !usable) return usable.error();
     const Error none{ErrorKind::InvalidFile, "no round " + id};
     if (!IsRoundId(id)) return none;
     const fs::path folder = root_ / id;
@@ -244,7 +259,7 @@ Result<StoredRound> RoundLibrary::Load(const std::string& id) const {
 }
 
 Status RoundLibrary::Remove(const std::string& id) {
-    auto lock = LibraryLock::Acquire(root_);
+    auto lock = LockLibrary(root_);
     if (!lock) return lock.error();
     const fs::path folder = root_ / id;
     if (!IsRoundId(id) || !IsRealFolder(folder)) return Error{ErrorKind::InvalidFile, "no round " + id};
@@ -259,10 +274,11 @@ Status RoundLibrary::Remove(const std::string& id) {
 }
 
 Result<std::optional<MigrationReport>> RoundLibrary::MigrateOnce(const fs::path& legacyRoot) {
+    if (Status usable = CheckRoot(root_); !usable) return usable.error();
     std::error_code error;
     // A library used before needs no lock to say so: the marker is never removed.
     if (fs::exists(root_ / kMigratedMarker, error)) return std::optional<MigrationReport>{};
-    auto lock = LibraryLock::Acquire(root_);
+    auto lock = LockLibrary(root_);
     if (!lock) return lock.error();
     if (fs::exists(root_ / kMigratedMarker, error)) return std::optional<MigrationReport>{};
     std::vector<fs::path> folders;

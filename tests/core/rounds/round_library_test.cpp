@@ -154,11 +154,12 @@ TEST(RoundLibrary, AFailedWriteLeavesNoPartialRound) {
     first.swing.reset();
     ASSERT_TRUE(library.Add(first).ok());
     // Files may not grow past 100 bytes in the child: the second round's play file cannot be written.
-    const auto outcome =
-        test::RunInChild([&] {
+    const auto outcome = test::RunInChild(
+        [&] {
             const auto added = library.Add(TwoRounds());
             return !added ? 2 : added->failure && added->added.empty() ? 1 : 0;
-        }, test::ChildLimits{100, std::nullopt});
+        },
+        test::ChildLimits{100, std::nullopt});
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_EQ(Ids(library), (std::vector<std::string>{"2024-05-01-0832"}));
     // A folder a crashed run left behind is not listed, and the next Add clears it.
@@ -192,6 +193,33 @@ TEST(RoundLibrary, AnUnreadableLibraryIsNoEmptyOne) {
     const auto listed = RoundLibrary(dir / "loop" / "rounds").List();
     ASSERT_FALSE(listed.ok());
     EXPECT_EQ(listed.error().kind, zomera::ErrorKind::Io);
+}
+
+// Without a home folder there is no library: nothing is read from or written to the folder the program runs in.
+TEST(RoundLibrary, WithoutAFolderNothingIsReadOrWrittenWhereTheProgramRuns) {
+    TempDir dir;
+    RoundLibrary here(dir.path());
+    ASSERT_TRUE(here.Add(TwoRounds()).ok());
+    const std::string id = here.List()->front().id;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    RoundLibrary none{std::filesystem::path()};
+    const auto failure = [](const auto& result) { return result.ok() ? Status{} : Status{result.error()}; };
+    const std::vector<std::pair<const char*, Status>> calls{
+        {"list", failure(none.List())},
+        {"load", failure(none.Load(id))},
+        {"add", failure(none.Add(TwoRounds()))},
+        {"remove", none.Remove(id)},
+        {"migrate", failure(none.MigrateOnce(dir / "imports"))},
+    };
+    std::filesystem::current_path(previous);
+    for (const auto& [name, status] : calls) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(status.ok());
+        EXPECT_EQ(status.error().kind, zomera::ErrorKind::Io);
+    }
+    EXPECT_EQ(here.List()->size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(dir / ".migrated"));
 }
 
 TEST(RoundLibrary, ListSkipsDamagedFolders) {

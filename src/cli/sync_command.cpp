@@ -81,7 +81,8 @@ void Announce(const std::vector<sync::SyncedRound>& synced, bool verbose) {
     for (const auto& round : synced)
         // The bus takes well-formed UTF-8 only, and the desktop shows it as the terminal would.
         body += (body.empty() ? "" : "\n") +
-                (round.summary.course.empty() ? round.id : TerminalText(round.summary.course)) + " " + round.summary.date;
+                (round.summary.course.empty() ? round.id : TerminalText(round.summary.course)) + " " +
+                round.summary.date;
     // The notification is a courtesy: a desktop without one (a console, a service) still synced.
     if (Status posted = PostDesktopNotification(summary, body); !posted && verbose)
         PrintNote(kNotificationNotPosted + posted.error().detail);
@@ -130,6 +131,12 @@ std::vector<std::string> Joined(std::vector<std::string> pending, const std::vec
     return pending;
 }
 
+// The ids of `all` that are not in `left`, in their order.
+std::vector<std::string> Without(std::vector<std::string> all, const std::vector<std::string>& left) {
+    std::erase_if(all, [&](const std::string& id) { return std::find(left.begin(), left.end(), id) != left.end(); });
+    return all;
+}
+
 CommandResult RunSync(const DeviceOptions& options, bool verbose) {
     const auto file = SettingsFile();
     if (!file) return Failed(kSyncWhat, file.error());
@@ -163,14 +170,26 @@ CommandResult RunSync(const DeviceOptions& options, bool verbose) {
     // The new rounds go on the list before any is written, so a sync cut short (Ctrl-C, a full disk) leaves
     // them for the next one; the rounds that arrived before a part was left out are written too.
     std::vector<std::string> toWrite = chosen ? Joined(pending, added) : added;
-    if (chosen && toWrite != pending) {
-        if (Status saved = sync::SavePending(pendingFile, toWrite); !saved)
+    bool listed = true;
+    if (chosen && !added.empty()) {
+        if (Status saved = sync::UpdatePending(pendingFile, {}, added); !saved) {
+            listed = false;
             PrintWarning(saved.error().detail + ": a sync cut short now would not write these rounds later");
+        }
     }
     const WriteOutcome written = WriteRounds(toWrite, chosen, verbose);
-    if (chosen && written.unwritten != toWrite) {
-        if (Status saved = sync::SavePending(pendingFile, written.unwritten); !saved)
-            PrintWarning(saved.error().detail + ": the next sync may write these rounds again");
+    // The list keeps what is still to write, also when it could not be saved before (a disk full then).
+    const std::vector<std::string> done = Without(toWrite, written.unwritten);
+    if (chosen && (!done.empty() || !listed)) {
+        if (Status saved = sync::UpdatePending(pendingFile, done, written.unwritten); !saved) {
+            std::string lost;
+            for (const auto& id : written.unwritten) lost += " " + id;
+            PrintWarning(saved.error().detail + (listed || lost.empty()
+                                                     ? std::string(": the next sync may write these rounds again")
+                                                     : ": no later sync will write these rounds (zomera-cli rounds "
+                                                       "export writes them):" +
+                                                           lost));
+        }
     }
     if (!imported) return Failed(kSyncWhat, imported.error());
     // Rounds not kept are rounds no later sync can find: the run failed, whatever it wrote.

@@ -7,12 +7,14 @@
 #include "core/common/atomic_file.h"
 #include "core/common/data_home.h"
 #include "core/common/file_input.h"
+#include "core/common/file_lock.h"
 #include "core/rounds/round_library.h"
 
 namespace zomera::sync {
 namespace {
 
 constexpr const char* kPendingFile = "sync-pending";
+constexpr const char* kLockSuffix = ".lock";
 
 }  // namespace
 
@@ -34,11 +36,14 @@ Result<std::vector<std::string>> LoadPending(const std::filesystem::path& file) 
         start = end + 1;
         if (id.empty()) continue;
         if (!rounds::IsRoundId(id))
-            return Error{ErrorKind::InvalidFile, file.string() + ": line " + std::to_string(number) + " is no round id"};
+            return Error{ErrorKind::InvalidFile,
+                         file.string() + ": line " + std::to_string(number) + " is no round id"};
         if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
     }
     return ids;
 }
+
+namespace {
 
 Status SavePending(const std::filesystem::path& file, const std::vector<std::string>& ids) {
     std::error_code error;
@@ -55,6 +60,21 @@ Status SavePending(const std::filesystem::path& file, const std::vector<std::str
     if (!output) return output.error();
     output->Write(text);
     return output->Commit();
+}
+
+}  // namespace
+
+Status UpdatePending(const std::filesystem::path& file, const std::vector<std::string>& written,
+                     const std::vector<std::string>& toWrite) {
+    auto lock = FileLock::Acquire(file.string() + kLockSuffix);
+    if (!lock) return lock.error();
+    auto ids = LoadPending(file);
+    if (!ids) return ids.error();
+    std::erase_if(
+        *ids, [&](const std::string& id) { return std::find(written.begin(), written.end(), id) != written.end(); });
+    for (const std::string& id : toWrite)
+        if (std::find(ids->begin(), ids->end(), id) == ids->end()) ids->push_back(id);
+    return SavePending(file, *ids);
 }
 
 }  // namespace zomera::sync

@@ -23,7 +23,10 @@ std::filesystem::path DefaultPendingFile();
 // for a line that is no round id, or a file larger than kMaxPendingBytes.
 Result<std::vector<std::string>> LoadPending(const std::filesystem::path& file);
 
-// Writes `ids` whole, one per line (the old file stays when the write fails); with no ids the file is removed.
-Status SavePending(const std::filesystem::path& file, const std::vector<std::string>& ids);
+// Takes `written` off the list in `file` and puts `toWrite` on it (after the ids it holds, each once), holding the
+// list's lock ("<file>.lock") from reading to writing, so two syncs at once each keep the other's rounds. The
+// list is written whole (the old file stays when the write fails); a list left empty is removed.
+Status UpdatePending(const std::filesystem::path& file, const std::vector<std::string>& written,
+                     const std::vector<std::string>& toWrite);
 
 }  // namespace zomera::sync

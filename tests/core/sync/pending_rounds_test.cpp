@@ -16,19 +16,31 @@ void Write(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
-TEST(PendingRounds, SavedIdsReadBackAndNoIdsRemoveTheFile) {
+TEST(PendingRounds, UpdatesKeepWhatOthersAddedAndAnEmptyListIsRemoved) {
     test::TempDir dir;
     const auto file = dir / "zomera" / "sync-pending";
-    const std::vector<std::string> ids = {"2023-10-14-0805", "undated-1a2b3c4d", "2023-10-14-0805-2"};
-    ASSERT_TRUE(SavePending(file, ids).ok());
+    const std::string a = "2023-10-14-0805", b = "undated-1a2b3c4d", c = "2023-10-14-0805-2";
+    ASSERT_TRUE(UpdatePending(file, {}, {a, b}).ok());
+    // Another sync puts c on the list while this one writes a and b; b fails.
+    ASSERT_TRUE(UpdatePending(file, {}, {c, a}).ok());
+    ASSERT_TRUE(UpdatePending(file, {a}, {b}).ok());
     const auto loaded = LoadPending(file);
     ASSERT_TRUE(loaded.ok()) << loaded.error().detail;
-    EXPECT_EQ(*loaded, ids);
-    ASSERT_TRUE(SavePending(file, {}).ok());
+    EXPECT_EQ(*loaded, (std::vector<std::string>{b, c}));
+    ASSERT_TRUE(UpdatePending(file, {b, c}, {}).ok());
     EXPECT_FALSE(std::filesystem::exists(file));
     const auto none = LoadPending(file);
     ASSERT_TRUE(none.ok());
     EXPECT_TRUE(none->empty());
+}
+
+TEST(PendingRounds, ADamagedListIsNotOverwritten) {
+    test::TempDir dir;
+    const auto file = dir / "sync-pending";
+    Write(file, "../../etc\n");
+    EXPECT_FALSE(UpdatePending(file, {}, {"2023-10-14-0805"}).ok());
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "../../etc\n");
 }
 
 TEST(PendingRounds, LinesThatAreNoRoundIdsAndOversizedFilesAreRefused) {

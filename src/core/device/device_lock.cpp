@@ -124,10 +124,16 @@ std::string Hex(std::uint64_t value, int digits) {
 
 }  // namespace
 
-std::filesystem::path DeviceLockFolder() {
+std::filesystem::path DeviceLockFolder(const std::filesystem::path& loginRuntimeRoot) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     // A relative value is no runtime folder (the base directory rules ignore it), and would depend on the cwd.
     if (runtime && runtime[0] == '/') return std::filesystem::path(runtime) / "zomera";
+    // A shell without the variable (su, sudo -u, cron) while the user is logged in: the folder the desktop session
+    // uses, so the window and that shell's commands see each other's locks.
+    const std::filesystem::path login = loginRuntimeRoot / std::to_string(::geteuid());
+    struct stat info {};
+    if (::lstat(login.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid())
+        return login / "zomera";
     // Without one (cron, su), a folder of the user's own: a name in /tmp that another user could make first
     // would keep this user from every watch. /tmp only for an account without a home folder.
     if (const auto cache = UserFolder("XDG_CACHE_HOME", ".cache"); !cache.empty()) return cache / "zomera" / "locks";

@@ -46,9 +46,10 @@ class DeviceLock {
     std::filesystem::path file_;  // removed on release; empty when the name is not ours to remove
 };
 
-// $XDG_RUNTIME_DIR/zomera; where the session has no runtime folder $XDG_CACHE_HOME/zomera/locks (~/.cache/…),
-// and /tmp/zomera-UID for an account without a home folder.
-std::filesystem::path DeviceLockFolder();
+// $XDG_RUNTIME_DIR/zomera; without that variable the user's login runtime folder (/run/user/UID/zomera) when
+// it exists, else $XDG_CACHE_HOME/zomera/locks (~/.cache/…), and /tmp/zomera-UID for an account without a home
+// folder. `loginRuntimeRoot` is /run/user but for tests.
+std::filesystem::path DeviceLockFolder(const std::filesystem::path& loginRuntimeRoot = "/run/user");
 
 // The lock file's name for `key`: bytes outside [A-Za-z0-9.-] escaped as _XX, so two keys never share a name; a
 // key too long for a file name by a hash of it.

@@ -213,26 +213,36 @@ TEST(DeviceLockFolder, UsesTheRuntimeFolderOrAFolderOfTheUsersOwn) {
         const char* value = std::getenv(variable);
         saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
     }
+    test::TempDir loginRoot;  // stands for /run/user
+    const fs::path login = loginRoot / std::to_string(::geteuid());
     struct Row {
         const char* name;
         const char* runtime;  // nullptr: unset
         const char* cache;    // nullptr: unset
+        bool loggedIn;        // the login runtime folder exists
         fs::path folder;
     };
     // Never a name in /tmp another user could make first, while the user has a home folder.
-    const Row rows[] = {{"runtime folder", "/run/user/1000", "/c", "/run/user/1000/zomera"},
-                        {"no runtime folder: the cache folder", nullptr, "/c", "/c/zomera/locks"},
-                        {"a relative runtime folder is none", "run", nullptr, "/home/u/.cache/zomera/locks"}};
+    const Row rows[] = {
+        {"runtime folder", "/run/user/1000", "/c", true, "/run/user/1000/zomera"},
+        {"no runtime folder, logged in: the login runtime folder", nullptr, "/c", true, login / "zomera"},
+        {"no runtime folder, not logged in: the cache folder", nullptr, "/c", false, "/c/zomera/locks"},
+        {"a relative runtime folder is none", "run", nullptr, false, "/home/u/.cache/zomera/locks"}};
     ::setenv("HOME", "/home/u", 1);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        for (const auto& [variable, value] : {std::pair{"XDG_RUNTIME_DIR", row.runtime}, {"XDG_CACHE_HOME", row.cache}}) {
+        for (const auto& [variable, value] :
+             {std::pair{"XDG_RUNTIME_DIR", row.runtime}, {"XDG_CACHE_HOME", row.cache}}) {
             if (value)
                 ::setenv(variable, value, 1);
             else
                 ::unsetenv(variable);
         }
-        EXPECT_EQ(DeviceLockFolder(), row.folder);
+        if (row.loggedIn)
+            fs::create_directory(login);
+        else
+            fs::remove(login);
+        EXPECT_EQ(DeviceLockFolder(loginRoot.path()), row.folder);
     }
     for (std::size_t i = 0; i < saved.size(); ++i) {
         if (saved[i])

@@ -54,20 +54,8 @@ std::string Duration(const std::optional<std::int64_t>& seconds) {
     return text;
 }
 
-// The columns a text takes on a terminal: East Asian characters (a Japanese course name) take two.
-std::size_t Columns(const std::string& text) {
-    std::size_t columns = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        columns += length >= 3 ? 2 : 1;
-        i += length;
-    }
-    return columns;
-}
-
 std::string PadTo(const std::string& text, std::size_t columns) {
-    const std::size_t used = Columns(text);
+    const std::size_t used = TerminalColumns(text);
     return used >= columns ? text : text + std::string(columns - used, ' ');
 }
 
@@ -91,7 +79,7 @@ std::string ListTable(const std::vector<ListedRound>& listed) {
     std::size_t idWidth = 2, courseWidth = 6;
     for (const auto& round : listed) {
         idWidth = std::max(idWidth, round.id.size());
-        courseWidth = std::max(courseWidth, Columns(TerminalText(round.summary.course)));
+        courseWidth = std::max(courseWidth, TerminalColumns(TerminalText(round.summary.course)));
     }
     std::string text;
     AppendFormat(text, "%-*s %-10s %-5s %s %5s %7s %5s %8s %7s\n", static_cast<int>(idWidth), "id", "date", "time",

@@ -160,23 +160,26 @@ CommandResult RunSync(const DeviceOptions& options, bool verbose) {
     }
     std::vector<std::string> added;
     std::string libraryFailure;
-    const auto imported = ImportFromWatch(options, {jobs::ImportFormat::Csv, std::nullopt, &added, &libraryFailure});
+    // New rounds go on the list the moment the library has them, so a sync cut short (Ctrl-C, a full disk, a
+    // logout) leaves them for the next one.
+    bool listed = true;
+    const auto keep = [&](const std::vector<std::string>& kept) {
+        if (!chosen) return;
+        if (Status saved = sync::UpdatePending(pendingFile, {}, kept); !saved) {
+            listed = false;
+            PrintWarning(saved.error().detail + ": a sync cut short now would not write these rounds later");
+        }
+    };
+    const auto imported =
+        ImportFromWatch(options, {jobs::ImportFormat::Csv, std::nullopt, &added, &libraryFailure, keep});
     // Plugged in while a window or another command uses the watch: that run is the person's, not ours.
     if (!imported && imported.error().kind == ErrorKind::Busy) {
         PrintNote(imported.error().detail + kLeftAlone);
         return Done();
     }
     if (!chosen && (imported || !added.empty())) PrintNote(kNotSetUp);
-    // The new rounds go on the list before any is written, so a sync cut short (Ctrl-C, a full disk) leaves
-    // them for the next one; the rounds that arrived before a part was left out are written too.
+    // The rounds that arrived before a part was left out are written too.
     std::vector<std::string> toWrite = chosen ? Joined(pending, added) : added;
-    bool listed = true;
-    if (chosen && !added.empty()) {
-        if (Status saved = sync::UpdatePending(pendingFile, {}, added); !saved) {
-            listed = false;
-            PrintWarning(saved.error().detail + ": a sync cut short now would not write these rounds later");
-        }
-    }
     const WriteOutcome written = WriteRounds(toWrite, chosen, verbose);
     // The list keeps what is still to write, also when it could not be saved before (a disk full then).
     const std::vector<std::string> done = Without(toWrite, written.unwritten);

@@ -54,7 +54,7 @@ Result<WatchImport> ImportFromWatch(const DeviceOptions& options, const WatchImp
     const std::string name = request.output ? *request.output : kDiscardedName;
     const jobs::PlayImportRequest job{*counts, request.format, name, library.Root()};
     auto report = RunJob([&](const jobs::JobControl& control) {
-        return jobs::ImportPlays(link, job, **output, jobs::PlayImportHooks{control, {}});
+        return jobs::ImportPlays(link, job, **output, jobs::PlayImportHooks{control, {}, request.onRoundsKept});
     });
     if (!report) return report.error();
     // The file takes its place when closed: a failure to put it there fails the run.

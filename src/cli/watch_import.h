@@ -2,6 +2,7 @@
 // the import job writing the file (or nothing, when only the received plays are wanted), keeping the rounds.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct WatchImportRequest {
     // When set, receives why rounds were not kept in the library instead of the warning line: for sync the library
     // is the point of the run.
     std::string* libraryFailure = nullptr;
+    // Told as soon as the library has kept new rounds, before the device session ends (see PlayImportHooks).
+    std::function<void(const std::vector<std::string>&)> onRoundsKept;
 };
 
 struct WatchImport {

@@ -97,6 +97,7 @@ void PlayImport::KeepRounds() {
     }
     // The rounds kept before a failure are named too: they are in the library.
     report_.roundsAdded = std::move(added->added);
+    if (hooks_.onRoundsKept && !report_.roundsAdded.empty()) hooks_.onRoundsKept(report_.roundsAdded);
     if (added->failure) report_.libraryWarning = "not every round kept in the round library: " + added->failure->detail;
 }
 

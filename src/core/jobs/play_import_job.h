@@ -43,6 +43,9 @@ struct PlayImportHooks {
     JobControl control;
     // Told at once when a part is dropped (between downloads, with no lock held).
     std::function<void(const DroppedPart&)> onDropped;
+    // Told, on the job's thread, as soon as the round library has kept new rounds (their ids), before the import
+    // ends: for a caller that must record them before anything could cut the run short.
+    std::function<void(const std::vector<std::string>&)> onRoundsKept;
 };
 
 // Downloads play 0 … N−1 and then the swing records, writing the CSV file play by play as they arrive (a map

@@ -66,6 +66,8 @@ Status SavePending(const std::filesystem::path& file, const std::vector<std::str
 
 Status UpdatePending(const std::filesystem::path& file, const std::vector<std::string>& written,
                      const std::vector<std::string>& toWrite) {
+    if (file.empty())
+        return Error{ErrorKind::Io, "no folder for the sync's list of rounds: HOME and XDG_DATA_HOME are unset"};
     auto lock = FileLock::Acquire(file.string() + kLockSuffix);
     if (!lock) return lock.error();
     auto ids = LoadPending(file);

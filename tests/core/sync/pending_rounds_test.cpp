@@ -34,6 +34,16 @@ TEST(PendingRounds, UpdatesKeepWhatOthersAddedAndAnEmptyListIsRemoved) {
     EXPECT_TRUE(none->empty());
 }
 
+TEST(PendingRounds, WithoutAFolderNothingIsWrittenWhereTheProgramRuns) {
+    test::TempDir dir;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const Status updated = UpdatePending({}, {}, {"2023-10-14-0805"});
+    std::filesystem::current_path(previous);
+    EXPECT_FALSE(updated.ok());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
 TEST(PendingRounds, ADamagedListIsNotOverwritten) {
     test::TempDir dir;
     const auto file = dir / "sync-pending";

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "core/common/xml_text.h"
+
 namespace zomera::cli {
 namespace {
 
@@ -16,10 +18,11 @@ constexpr const char* kObject = "/org/freedesktop/Notifications";
 constexpr const char* kInterface = "org.freedesktop.Notifications";
 constexpr const char* kAppName = "Zomera";
 constexpr const char* kAppIcon = "zomera";
+constexpr const char* kBodyMarkup = "body-markup";
 // The service's own default for how long the notification stays.
 constexpr std::int32_t kServerDefaultExpiry = -1;
 // A notification daemon answers in milliseconds; a bus that has not answered by then is stuck, and the sync
-// must end anyway (it runs unattended when the watch is plugged in).
+// must end anyway (it runs unattended when the watch is plugged in). One limit for both calls.
 constexpr std::chrono::microseconds kCallTimeout = std::chrono::seconds(3);
 
 struct BusDeleter {
@@ -36,60 +39,86 @@ Error BusError(const std::string& what, int negativeErrno) {
     return Error{ErrorKind::Io, what + ": " + std::strerror(-negativeErrno)};
 }
 
+using MessagePtr = std::unique_ptr<sd_bus_message, MessageDeleter>;
+using Deadline = std::chrono::steady_clock::time_point;
+
 // What the reply handler leaves for the waiting loop.
 struct CallState {
-    bool answered = false;
-    std::string failure;  // the service's error, empty when it accepted the notification
+    MessagePtr reply;     // set once answered
+    std::string failure;  // the service's error, empty when it answered with a result
 };
 
 int OnReply(sd_bus_message* reply, void* userData, sd_bus_error*) {
     auto& state = *static_cast<CallState*>(userData);
-    state.answered = true;
+    state.reply.reset(sd_bus_message_ref(reply));
     if (const sd_bus_error* error = sd_bus_message_get_error(reply))
         state.failure = error->message ? error->message : (error->name ? error->name : "error reply");
     return 1;
 }
 
-Result<std::unique_ptr<sd_bus_message, MessageDeleter>> NotifyCall(sd_bus* bus, const std::string& summary,
-                                                                   const std::string& body) {
+Result<MessagePtr> NewCall(sd_bus* bus, const char* method) {
     sd_bus_message* raw = nullptr;
-    int result = sd_bus_message_new_method_call(bus, &raw, kService, kObject, kInterface, "Notify");
-    std::unique_ptr<sd_bus_message, MessageDeleter> call(raw);
-    if (result < 0) return BusError("cannot build the notification", result);
-    // app name, replaces id, icon, summary, body, actions (none), hints (none), expiry
-    result = sd_bus_message_append(call.get(), "susssasa{sv}i", kAppName, 0u, kAppIcon, summary.c_str(), body.c_str(),
-                                   0, 0, kServerDefaultExpiry);
-    if (result < 0) return BusError("cannot build the notification", result);
+    const int result = sd_bus_message_new_method_call(bus, &raw, kService, kObject, kInterface, method);
+    MessagePtr call(raw);
+    if (result < 0) return BusError(std::string("cannot build the call ") + method, result);
     return call;
 }
 
-}  // namespace
-
-Status PostDesktopNotification(const std::string& summary, const std::string& body) {
-    sd_bus* rawBus = nullptr;
-    int result = sd_bus_open_user(&rawBus);
-    std::unique_ptr<sd_bus, BusDeleter> bus(rawBus);
-    if (result < 0) return BusError("no session bus", result);
-    auto call = NotifyCall(bus.get(), summary, body);
-    if (!call) return call.error();
+// Sends `call` and waits for its answer until `deadline`. Sent asynchronously so that one deadline covers the
+// connection's authentication as well as the answer.
+Result<MessagePtr> CallBefore(sd_bus* bus, sd_bus_message* call, Deadline deadline) {
     CallState state;
     sd_bus_slot* rawSlot = nullptr;
-    // Sent asynchronously so that one deadline covers the connection's authentication as well as the answer.
-    result = sd_bus_call_async(bus.get(), &rawSlot, call->get(), OnReply, &state, kCallTimeout.count());
+    const auto limit =
+        std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+    if (limit.count() <= 0) return Error{ErrorKind::Timeout, "the notification service did not answer"};
+    int result = sd_bus_call_async(bus, &rawSlot, call, OnReply, &state, static_cast<std::uint64_t>(limit.count()));
     std::unique_ptr<sd_bus_slot, SlotDeleter> slot(rawSlot);
     if (result < 0) return BusError("cannot send the notification", result);
-    const auto deadline = std::chrono::steady_clock::now() + kCallTimeout;
-    while (!state.answered) {
-        result = sd_bus_process(bus.get(), nullptr);
+    while (!state.reply) {
+        result = sd_bus_process(bus, nullptr);
         if (result < 0) return BusError("session bus", result);
         if (result > 0) continue;
         const auto left =
             std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return Error{ErrorKind::Timeout, "the notification service did not answer"};
-        result = sd_bus_wait(bus.get(), left.count());
+        result = sd_bus_wait(bus, static_cast<std::uint64_t>(left.count()));
         if (result < 0) return BusError("session bus", result);
     }
     if (!state.failure.empty()) return Error{ErrorKind::Io, "notification refused: " + state.failure};
+    return std::move(state.reply);
+}
+
+// Whether the service reads markup in the body; a service that does not say is taken at its plain text.
+bool ReadsBodyMarkup(sd_bus* bus, Deadline deadline) {
+    auto call = NewCall(bus, "GetCapabilities");
+    if (!call) return false;
+    auto reply = CallBefore(bus, call->get(), deadline);
+    if (!reply || sd_bus_message_enter_container(reply->get(), 'a', "s") < 0) return false;
+    const char* capability = nullptr;
+    while (sd_bus_message_read(reply->get(), "s", &capability) > 0)
+        if (std::strcmp(capability, kBodyMarkup) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+Status PostDesktopNotification(const std::string& summary, const std::string& body) {
+    const Deadline deadline = std::chrono::steady_clock::now() + kCallTimeout;
+    sd_bus* rawBus = nullptr;
+    const int opened = sd_bus_open_user(&rawBus);
+    std::unique_ptr<sd_bus, BusDeleter> bus(rawBus);
+    if (opened < 0) return BusError("no session bus", opened);
+    // A body read as markup would take a "<" or "&" in a course name for a tag or an entity.
+    const std::string shownBody = ReadsBodyMarkup(bus.get(), deadline) ? XmlText(body) : body;
+    auto call = NewCall(bus.get(), "Notify");
+    if (!call) return call.error();
+    // app name, replaces id, icon, summary, body, actions (none), hints (none), expiry
+    const int appended = sd_bus_message_append(call->get(), "susssasa{sv}i", kAppName, 0u, kAppIcon, summary.c_str(),
+                                               shownBody.c_str(), 0, 0, kServerDefaultExpiry);
+    if (appended < 0) return BusError("cannot build the notification", appended);
+    auto reply = CallBefore(bus.get(), call->get(), deadline);
+    if (!reply) return reply.error();
     return {};
 }
 

@@ -1,5 +1,6 @@
-// zomera-play-content DIR: writes a simulated watch's content folder holding three known plays, two swing records
-// and a test dump, for the command-line tests of import and dump.
+// zomera-play-content DIR [THIRD_COURSE]: writes a simulated watch's content folder holding three known plays (of
+// courses Alpha, Bravo and Charlie, or THIRD_COURSE), two swing records and a test dump, for the command-line tests
+// of import and dump.
 #include <iostream>
 
 #include "core/sim/watch_content.h"
@@ -31,8 +32,8 @@ std::vector<std::uint8_t> Play(const std::string& name, int day, bool twoBlocks)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: zomera-play-content DIR\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: zomera-play-content DIR [THIRD_COURSE]\n";
         return 2;
     }
     zomera::sim::WatchContent content;
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
     content.firmwareVersion = {1, 5, 7};
     content.plays.push_back({PackTime(2024, 5, 1, 10, 0, 0), Play("Alpha", 1, true), "plays/1.bin"});
     content.plays.push_back({PackTime(2024, 5, 2, 10, 0, 0), Play("Bravo", 2, true), "plays/2.bin"});
-    content.plays.push_back({PackTime(2024, 5, 3, 10, 0, 0), Play("Charlie", 3, false), "plays/3.bin"});
+    content.plays.push_back(
+        {PackTime(2024, 5, 3, 10, 0, 0), Play(argc == 3 ? argv[2] : "Charlie", 3, false), "plays/3.bin"});
     zomera::test::SwingFields swing;
     swing.time = PackTime(2024, 5, 6, 11, 0, 0);
     swing.headSpeed = 40;

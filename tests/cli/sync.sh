@@ -6,7 +6,9 @@
 #   unplug         the watch goes during the second play: the first round is written all the same, exit status 1
 #   busy           a watch held by another process, or an open window, is left alone: exit status 0, the library
 #                  unchanged
-#   notification   one Notify call reaches a private session bus, naming the rounds
+#   notification   one Notify call reaches a private session bus, naming the rounds; a course named "C&<o>" as it
+#                  is, for a service that reads the body as plain text
+#   notification-markup  the same for a service that reads markup in the body: "C&amp;&lt;o&gt;"
 #   retry          a round that cannot be written stays listed and the next sync writes it; rounds the library
 #                  could not keep fail the sync
 #   no-settings    without sync.conf the rounds reach the library only; a bad sync.conf stops the sync by line
@@ -97,9 +99,12 @@ case $case_name in
         fail "the library or the folder changed while $held was held"
     done
     ;;
-  notification)
+  notification | notification-markup)
     # 77: ctest reports the case as skipped.
     command -v dbus-daemon >/dev/null || { echo "$case_name: skipped: no dbus-daemon" >&2; exit 77; }
+    rm -rf "$dir/watch" && "$make_content" "$dir/watch" 'C&<o>' || fail "cannot make the content folder"
+    capabilities=(body) course='C&<o>'
+    if [[ $case_name == notification-markup ]]; then capabilities=(body body-markup) course='C&amp;&lt;o&gt;'; fi
     # Its own bus at its own address; the recorder owns the name before the sync, so no service of this machine is
     # started on demand.
     dbus-daemon --session --address="unix:path=$dir/run/bus" --fork --print-address=3 --print-pid=4 \
@@ -107,7 +112,7 @@ case $case_name in
       fail "cannot start dbus-daemon"
     trap 'kill "$(cat "$dir/bus-pid")" ${recorder_pid:+"$recorder_pid"}; rm -rf "$dir"' EXIT
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$dir/address")
-    coproc recording { "$recorder" "$dir/calls"; }
+    coproc recording { "$recorder" "$dir/calls" "${capabilities[@]}"; }
     recorder_pid=$recording_PID
     read -r -t 20 ready <&"${recording[0]}" && [[ $ready == ready ]] || fail "the recorder did not own the name"
     enable
@@ -116,7 +121,7 @@ case $case_name in
 summary=3 new rounds
 body=Alpha 2024-05-01
 Bravo 2024-05-02
-Charlie 2024-05-03"
+$course 2024-05-03"
     [[ $(cat "$dir/calls") == "$expected" ]] || fail "notification calls:
 $(cat "$dir/calls")
 expected:

@@ -16,11 +16,7 @@ Result<FileLock> FileLock::Acquire(const std::filesystem::path& file) {
     std::filesystem::create_directories(file.parent_path(), error);
     if (error) return Error{ErrorKind::Io, "cannot create " + file.parent_path().string() + ": " + error.message()};
     const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (descriptor < 0) {
-        const int code = errno;
-        return Error{code == EACCES ? ErrorKind::Permission : ErrorKind::Io,
-                     "cannot open " + file.string() + ": " + std::strerror(code)};
-    }
+    if (descriptor < 0) return SystemError("cannot open " + file.string(), errno);
     int locked = 0;
     do locked = ::flock(descriptor, LOCK_EX);
     while (locked != 0 && errno == EINTR);

@@ -7,36 +7,26 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace zomera {
-namespace {
-
-Error RenameError(const std::filesystem::path& from, const std::filesystem::path& to, int code) {
-    return Error{code == EACCES || code == EPERM ? ErrorKind::Permission : ErrorKind::Io,
-                 "cannot rename " + from.string() + " to " + to.string() + ": " + std::strerror(code)};
-}
-
-}  // namespace
-
 Result<bool> RenameFolderNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     const int code = errno;
     if (code == EEXIST || code == ENOTEMPTY) return false;
     if (code == EINVAL || code == ENOSYS) return RenameIntoNewEmptyFolder(from, to);
-    return RenameError(from, to, code);
+    return SystemError("cannot rename " + from.string() + " to " + to.string(), code);
 }
 
 Result<bool> RenameIntoNewEmptyFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (::mkdir(to.c_str(), 0700) != 0) {
         const int code = errno;
         if (code == EEXIST) return false;
-        return RenameError(from, to, code);
+        return SystemError("cannot rename " + from.string() + " to " + to.string(), code);
     }
     if (::rename(from.c_str(), to.c_str()) != 0) {
         const int code = errno;
         ::rmdir(to.c_str());
-        return RenameError(from, to, code);
+        return SystemError("cannot rename " + from.string() + " to " + to.string(), code);
     }
     return true;
 }

@@ -1,7 +1,15 @@
-// Names of the error kinds, for messages on the command line.
+// Names of the error kinds, for messages on the command line, and the errors of system calls.
 #include "core/common/result.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace zomera {
+
+Error SystemError(const std::string& what, int code) {
+    return Error{code == EACCES || code == EPERM ? ErrorKind::Permission : ErrorKind::Io,
+                 what + ": " + std::strerror(code)};
+}
 
 const char* ErrorKindName(ErrorKind kind) {
     switch (kind) {

@@ -21,6 +21,10 @@ struct Error {
     Error WithContext(const std::string& context) const { return Error{kind, context + ": " + detail}; }
 };
 
+// The error of a failed system call with errno `code`: Permission for EACCES and EPERM, Io otherwise; the detail
+// is "what: <the system's text>".
+Error SystemError(const std::string& what, int code);
+
 template <class T>
 class [[nodiscard]] Result {
   public:

@@ -39,21 +39,16 @@ std::string ErrnoText(int error) {
     return std::strerror(error);
 }
 
-Error FolderError(int error, const std::string& what) {
-    return Error{error == EACCES || error == EPERM ? ErrorKind::Permission : ErrorKind::Io,
-                 what + ": " + ErrnoText(error)};
-}
-
 // Refuses a folder another user could plant or swap lock files in: the lock would then mean nothing.
 Status CheckFolder(const std::filesystem::path& folder) {
     // The folders above it (~/.cache/zomera) as any program makes them; the lock folder itself private.
     std::error_code ignored;
     std::filesystem::create_directories(folder.parent_path(), ignored);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return FolderError(errno, "cannot make the lock folder " + folder.string());
+        return SystemError("cannot make the lock folder " + folder.string(), errno);
     struct stat status {};
     if (::lstat(folder.c_str(), &status) != 0)
-        return FolderError(errno, "cannot examine the lock folder " + folder.string());
+        return SystemError("cannot examine the lock folder " + folder.string(), errno);
     const std::string refused = "refusing the lock folder " + folder.string() + ": ";
     if (!S_ISDIR(status.st_mode)) return Error{ErrorKind::Permission, refused + "not a directory"};
     if (status.st_uid != ::geteuid()) return Error{ErrorKind::Permission, refused + "owned by another user"};
@@ -155,7 +150,7 @@ Result<DeviceLock> DeviceLock::TakeWindowClaim(const std::filesystem::path& fold
     if (!safe) return safe.error();
     const std::filesystem::path file = folder / kWindowClaimFile;
     const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
-    if (descriptor < 0) return FolderError(errno, "cannot open the lock file " + file.string());
+    if (descriptor < 0) return SystemError("cannot open the lock file " + file.string(), errno);
     DeviceLock claim(descriptor, {});  // never removed: syncs look at this file
     for (int attempt = 0; attempt < kClaimAttempts; ++attempt) {
         if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
@@ -197,7 +192,7 @@ Result<DeviceLock> DeviceLock::Acquire(const std::string& key, const std::filesy
     // A holder removes its file as it lets go; whoever locked the removed file meanwhile opens the new one.
     for (int attempt = 0; attempt < kReopenLimit; ++attempt) {
         const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
-        if (descriptor < 0) return FolderError(errno, "cannot open the lock file " + file.string());
+        if (descriptor < 0) return SystemError("cannot open the lock file " + file.string(), errno);
         DeviceLock lock(descriptor, {});  // named only once locked: a refused process never removes the file
         int locked;
         do {

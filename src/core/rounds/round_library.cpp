@@ -2,7 +2,6 @@
 // renamed into place whole; a library-wide lock keeps two processes from writing at once.
 #include "core/rounds/round_library.h"
 
-#include <stdio.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -53,11 +52,6 @@ Result<FileLock> LockLibrary(const fs::path& root) {
     return FileLock::Acquire(root / kLockFile);
 }
 
-Error IoError(const std::string& what, int code) {
-    return Error{code == EACCES || code == EPERM ? ErrorKind::Permission : ErrorKind::Io,
-                 what + ": " + std::strerror(code)};
-}
-
 bool StartsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
@@ -77,7 +71,7 @@ class IncomingFolder {
   public:
     static Result<IncomingFolder> Create(const fs::path& root) {
         std::string pattern = (root / (std::string(kIncomingPrefix) + "XXXXXX")).string();
-        if (!::mkdtemp(pattern.data())) return IoError("cannot create a folder in " + root.string(), errno);
+        if (!::mkdtemp(pattern.data())) return SystemError("cannot create a folder in " + root.string(), errno);
         return IncomingFolder(pattern);
     }
     ~IncomingFolder() {
@@ -267,7 +261,7 @@ Status RoundLibrary::Remove(const std::string& id) {
     const fs::path removing = root_ / (kRemovingPrefix + id);
     std::error_code error;
     fs::remove_all(removing, error);
-    if (::rename(folder.c_str(), removing.c_str()) != 0) return IoError("cannot remove " + folder.string(), errno);
+    if (::rename(folder.c_str(), removing.c_str()) != 0) return SystemError("cannot remove " + folder.string(), errno);
     fs::remove_all(removing, error);
     if (error) return Error{ErrorKind::Io, "cannot remove " + removing.string() + ": " + error.message()};
     return {};

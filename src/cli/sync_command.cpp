@@ -1,6 +1,5 @@
 // zomera-cli sync: the rounds new to the library written into the person's folder and announced on the desktop,
 // run by hand or by zomera-sync.service when the watch is plugged in; sync --enable/--disable keep its settings.
-#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -124,19 +123,6 @@ WriteOutcome WriteRounds(const std::vector<std::string>& ids, const sync::SyncSe
     return outcome;
 }
 
-// The pending ids with the new ones after them, each once.
-std::vector<std::string> Joined(std::vector<std::string> pending, const std::vector<std::string>& added) {
-    for (const auto& id : added)
-        if (std::find(pending.begin(), pending.end(), id) == pending.end()) pending.push_back(id);
-    return pending;
-}
-
-// The ids of `all` that are not in `left`, in their order.
-std::vector<std::string> Without(std::vector<std::string> all, const std::vector<std::string>& left) {
-    std::erase_if(all, [&](const std::string& id) { return std::find(left.begin(), left.end(), id) != left.end(); });
-    return all;
-}
-
 CommandResult RunSync(const DeviceOptions& options, bool verbose) {
     const auto file = SettingsFile();
     if (!file) return Failed(kSyncWhat, file.error());
@@ -179,10 +165,10 @@ CommandResult RunSync(const DeviceOptions& options, bool verbose) {
     }
     if (!chosen && (imported || !added.empty())) PrintNote(kNotSetUp);
     // The rounds that arrived before a part was left out are written too.
-    std::vector<std::string> toWrite = chosen ? Joined(pending, added) : added;
+    std::vector<std::string> toWrite = chosen ? sync::WithIdsAdded(pending, added) : added;
     const WriteOutcome written = WriteRounds(toWrite, chosen, verbose);
     // The list keeps what is still to write, also when it could not be saved before (a disk full then).
-    const std::vector<std::string> done = Without(toWrite, written.unwritten);
+    const std::vector<std::string> done = sync::WithIdsRemoved(toWrite, written.unwritten);
     if (chosen && (!done.empty() || !listed)) {
         if (Status saved = sync::UpdatePending(pendingFile, done, written.unwritten); !saved) {
             std::string lost;

@@ -18,6 +18,17 @@ constexpr const char* kLockSuffix = ".lock";
 
 }  // namespace
 
+std::vector<std::string> WithIdsAdded(std::vector<std::string> ids, const std::vector<std::string>& more) {
+    for (const std::string& id : more)
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    return ids;
+}
+
+std::vector<std::string> WithIdsRemoved(std::vector<std::string> ids, const std::vector<std::string>& taken) {
+    std::erase_if(ids, [&](const std::string& id) { return std::find(taken.begin(), taken.end(), id) != taken.end(); });
+    return ids;
+}
+
 std::filesystem::path DefaultPendingFile() {
     return DataHomeFolder(kPendingFile);
 }
@@ -72,11 +83,7 @@ Status UpdatePending(const std::filesystem::path& file, const std::vector<std::s
     if (!lock) return lock.error();
     auto ids = LoadPending(file);
     if (!ids) return ids.error();
-    std::erase_if(
-        *ids, [&](const std::string& id) { return std::find(written.begin(), written.end(), id) != written.end(); });
-    for (const std::string& id : toWrite)
-        if (std::find(ids->begin(), ids->end(), id) == ids->end()) ids->push_back(id);
-    return SavePending(file, *ids);
+    return SavePending(file, WithIdsAdded(WithIdsRemoved(std::move(*ids), written), toWrite));
 }
 
 }  // namespace zomera::sync

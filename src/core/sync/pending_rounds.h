@@ -23,6 +23,11 @@ std::filesystem::path DefaultPendingFile();
 // for a line that is no round id, or a file larger than kMaxPendingBytes.
 Result<std::vector<std::string>> LoadPending(const std::filesystem::path& file);
 
+// `ids` followed by the ids of `more` that are not among them, each once.
+std::vector<std::string> WithIdsAdded(std::vector<std::string> ids, const std::vector<std::string>& more);
+// `ids` without the ids of `taken`, in their order.
+std::vector<std::string> WithIdsRemoved(std::vector<std::string> ids, const std::vector<std::string>& taken);
+
 // Takes `written` off the list in `file` and puts `toWrite` on it (after the ids it holds, each once), holding the
 // list's lock ("<file>.lock") from reading to writing, so two syncs at once each keep the other's rounds. The
 // list is written whole (the old file stays when the write fails); a list left empty is removed.

@@ -30,7 +30,8 @@ struct MonitoredSim {
 TEST(ConnectionMonitor, FirstPassConnectsAtOnceWithoutWaitingForThePoll) {
     MonitoredSim watch(std::chrono::hours(1));
     watch.monitor.Start();
-    ASSERT_TRUE(WaitUntil([&] { return watch.connected.load() == 1; }));
+    // The flag is set before the pass is counted (a waiter woken by the count must see the flag), so both are awaited.
+    ASSERT_TRUE(WaitUntil([&] { return watch.connected.load() == 1 && watch.monitor.ConnectAttempts() > 0; }));
     EXPECT_EQ(watch.monitor.ConnectAttempts(), 1);
 }
 

@@ -1,54 +1,37 @@
 #!/usr/bin/env bash
-# Fails when a source file includes a header of a layer it may not reach: every include points toward the core.
-# Usage: check_layers.sh SRC_DIR
+# Fails when a source file includes a header of a layer it may not reach (every include points toward the core),
+# when a file sits in a folder the layer table does not know, or when Qt is included outside src/gui.
+# Usage: check_layers.sh SRC_DIR [LAYER_TABLE]   (the table defaults to SRC_DIR/layers.txt)
 set -euo pipefail
 src=${1:?source folder}
+table=$(realpath "${2:-$src/layers.txt}")
 cd "$src"
+mapfile -t files < <(find . \( -name '*.h' -o -name '*.cpp' \) -printf '%P\n' | sort)
 
-# folder → the project folders its files may include (besides their own)
-declare -A allowed=(
-  [core/common]=""
-  [core/device]="core/common"
-  [core/firmware]="core/common"
-  [core/course]="core/common core/firmware"
-  [core/playdata]="core/common"
-  [core/rounds]="core/common core/playdata"
-  [core/sync]="core/common core/playdata core/rounds"
-  [core/logs]="core/common"
-  [core/jobs]="core/common core/device core/firmware core/course core/playdata core/rounds core/logs"
-  [core/sim]="core/common core/device core/firmware core/course core/playdata core/logs"
-  [pages]="core/common core/device core/firmware core/course core/playdata core/rounds core/logs core/jobs"
-  [options]="core/common core/device core/sim"
-  [cli]="core/common core/device core/firmware core/course core/playdata core/rounds core/sync core/logs core/jobs core/sim options"
-  [gui/controls]=""
-  [gui]="core/common core/device core/firmware core/course core/playdata core/rounds core/logs core/jobs core/sim pages options gui/controls"
-)
-
-failures=0
-while IFS= read -r file; do
-  folder=$(dirname "$file")
-  if [[ -z ${allowed[$folder]+set} ]]; then
-    echo "$file: folder $folder has no place in the layers" >&2
-    failures=$((failures + 1))
-    continue
-  fi
-  while IFS= read -r included; do
-    target=$(dirname "$included")
-    [[ $target == "$folder" ]] && continue
-    if [[ " ${allowed[$folder]} " != *" $target "* ]]; then
-      echo "$file: includes $included, outside what $folder may use" >&2
-      failures=$((failures + 1))
-    fi
-  done < <(sed -nE 's/^#include "([a-z_/]+\/[a-z0-9_]+\.h)".*/\1/p' "$file")
-  # Qt only in the window.
-  if [[ $folder != gui* ]] && grep -qE '^#include <Q[A-Za-z]*>|^#include <Qt' "$file"; then
-    echo "$file: includes Qt outside src/gui" >&2
-    failures=$((failures + 1))
-  fi
-done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort)
-
-if ((failures)); then
-  echo "layer check: $failures include(s) point up or sideways" >&2
-  exit 1
-fi
-echo "layer check: every include points toward the core"
+# One awk over every file: the table first, then each file's folder and includes.
+awk -v table="$table" '
+  function folder_of(path) { sub(/\/[^\/]*$/, "", path); return path }
+  function fail(text) { print text > "/dev/stderr"; failures++ }
+  BEGIN {
+    while ((getline line < table) > 0) {
+      if (line ~ /^#/ || line !~ /[a-z]/) continue
+      n = split(line, fields, /[ \t]+/)
+      known[fields[1]] = 1
+      for (i = 3; i <= n; i++) allowed[fields[1], fields[i]] = 1
+    }
+    if (length(known) == 0) fail("layer check: no layers in " table)
+  }
+  FNR == 1 {
+    folder = folder_of(FILENAME)
+    if (!(folder in known)) fail(FILENAME ": folder " folder " has no place in the layers")
+  }
+  /^#include </ && $2 ~ /^<(Q[A-Za-z]*|Qt)/ && folder !~ /^gui/ { fail(FILENAME ": includes Qt outside src/gui") }
+  /^#include "[a-z_\/]+\/[a-z0-9_]+\.h"/ {
+    header = $2; gsub(/"/, "", header); target = folder_of(header)
+    if (target != folder && (folder in known) && !((folder, target) in allowed))
+      fail(FILENAME ": includes " header ", outside what " folder " may use")
+  }
+  END {
+    if (failures) { print "layer check: " failures " problem(s): includes must point toward the core" > "/dev/stderr"; exit 1 }
+    print "layer check: every include points toward the core"
+  }' "${files[@]}"

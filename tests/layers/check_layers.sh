@@ -13,7 +13,8 @@ declare -A allowed=(
   [core/course]="core/common core/firmware"
   [core/playdata]="core/common"
   [core/rounds]="core/common core/playdata"
-  [core/sync]="core/common core/playdata core/rounds"
+  # The sync runs the import job on the link the front end opened: it names the link and calls the job.
+  [core/sync]="core/common core/device core/playdata core/rounds core/jobs"
   [core/logs]="core/common"
   [core/jobs]="core/common core/device core/firmware core/course core/playdata core/rounds core/logs"
   [core/sim]="core/common core/device core/firmware core/course core/playdata core/logs"

@@ -49,7 +49,7 @@ Result<playdata::PlayArchive> LoadSource(const DeviceOptions& options, const Sou
         if (!archive) return archive.error().WithContext("cannot use the import archive");
         return archive;
     }
-    auto imported = ImportFromWatch(options, {});
+    auto imported = ReceivePlays(options, jobs::ImportFormat::Csv, std::nullopt);
     if (!imported) return imported.error();
     return std::move(imported->received);
 }
@@ -183,9 +183,7 @@ constexpr const char* kSourceHelp =
     "import, which keeps the rounds in the round library too; or --from ARCHIVE, a round's folder of\n"
     "~/.local/share/zomera/rounds (swing-records/… for clubs) or an import archive of an earlier version.\n";
 
-}  // namespace
-
-void AddExportCommands(CLI::App& app, CliRun& run, const DeviceOptions& options) {
+void AddExportCommand(CLI::App& app, CliRun& run, const DeviceOptions& options) {
     auto exportOptions = std::make_shared<ExportOptions>();
     auto* exporter = app.add_subcommand("export", "Write the plays as GPX 1.1 or KML 2.2 for map viewers");
     AddSourceOption(*exporter, exportOptions->source);
@@ -216,7 +214,9 @@ void AddExportCommands(CLI::App& app, CliRun& run, const DeviceOptions& options)
         }
         run.action = [&options, exportOptions] { return RunExport(options, *exportOptions); };
     });
+}
 
+void AddClubsCommand(CLI::App& app, CliRun& run, const DeviceOptions& options) {
     auto clubsOptions = std::make_shared<ClubsOptions>();
     auto* clubs = app.add_subcommand("clubs", "Distance and speed statistics per club from the swing records");
     AddSourceOption(*clubs, clubsOptions->source);
@@ -232,7 +232,9 @@ void AddExportCommands(CLI::App& app, CliRun& run, const DeviceOptions& options)
     clubs->callback([&run, &options, clubsOptions] {
         run.action = [&options, clubsOptions] { return RunClubs(options, *clubsOptions); };
     });
+}
 
+void AddPlotCommand(CLI::App& app, CliRun& run, const DeviceOptions& options) {
     auto plotOptions = std::make_shared<PlotOptions>();
     auto* plot = app.add_subcommand("plot", "Draw one play as an SVG picture");
     AddSourceOption(*plot, plotOptions->source);
@@ -245,6 +247,14 @@ void AddExportCommands(CLI::App& app, CliRun& run, const DeviceOptions& options)
     plot->callback([&run, &options, plotOptions] {
         run.action = [&options, plotOptions] { return RunPlot(options, *plotOptions); };
     });
+}
+
+}  // namespace
+
+void AddExportCommands(CLI::App& app, CliRun& run, const DeviceOptions& options) {
+    AddExportCommand(app, run, options);
+    AddClubsCommand(app, run, options);
+    AddPlotCommand(app, run, options);
 }
 
 }  // namespace zomera::cli

@@ -6,16 +6,13 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <optional>
-#include <span>
 #include <string>
 
 #include "cli/diagnostics.h"
 #include "cli/job_runner.h"
 #include "core/jobs/log_jobs.h"
+#include "core/jobs/log_save_job.h"
 #include "core/jobs/swing_parameter_jobs.h"
-#include "core/logs/gps_log_csv.h"
-#include "core/logs/gsensor_log_csv.h"
 #include "core/logs/log_list_line.h"
 #include "core/logs/swing_parameter_block.h"
 
@@ -25,13 +22,11 @@ namespace {
 constexpr const char* kSwingGetWhat = "swing-param get";
 constexpr const char* kSwingSetWhat = "swing-param set";
 
-// One log command (gps-log or acc-log): its kind of log and how a saved log names and writes its CSV file.
+// One log command (gps-log or acc-log) and its kind of log.
 struct LogCommand {
     std::string name;  // "gps-log"
     std::string logs;  // "GPS logs"
     jobs::LogKind kind;
-    std::optional<std::string> (*csvFileName)(std::span<const std::uint8_t> log);
-    bool (*saveCsv)(const std::filesystem::path& folder, std::span<const std::uint8_t> log);
 
     std::string What(const char* subcommand) const { return name + " " + subcommand; }
 };
@@ -61,17 +56,10 @@ CommandResult RunLogSave(const DeviceOptions& options, const LogCommand& log, in
             return Failed(what, "there is no log " + std::to_string(number) + ": the watch lists " +
                                     std::to_string(list->size()));
         const auto entry = static_cast<std::uint32_t>(number - 1);
-        const auto bytes =
-            RunJob([&](const jobs::JobControl& control) { return jobs::DownloadLog(link, log.kind, entry, control); });
-        if (!bytes) return Failed(what, bytes.error());
-        const auto name = log.csvFileName(*bytes);
-        if (!name)
-            return Failed(what, Error{ErrorKind::BadReply, "log " + std::to_string(number) + " of " +
-                                                               std::to_string(bytes->size()) +
-                                                               " bytes is too short for a CSV file"});
-        if (!log.saveCsv(folder, *bytes))
-            return Failed(what, Error{ErrorKind::Io, "cannot write " + (folder / *name).string()});
-        std::cout << (folder / *name).string() << '\n';
+        const auto saved = RunJob(
+            [&](const jobs::JobControl& control) { return jobs::SaveLog(link, log.kind, entry, folder, control); });
+        if (!saved.file) return Failed(what, saved.file.error());
+        std::cout << saved.file->string() << '\n';
         return Done();
     });
 }
@@ -160,11 +148,8 @@ void AddLogSubcommands(CLI::App& app, CliRun& run, const DeviceOptions& options,
 }  // namespace
 
 void AddLogCommands(CLI::App& app, CliRun& run, const DeviceOptions& options) {
-    AddLogSubcommands(app, run, options,
-                      {"gps-log", "GPS logs", jobs::LogKind::Gps, logs::GpsLogCsvFileName, logs::SaveGpsLogCsv});
-    AddLogSubcommands(
-        app, run, options,
-        {"acc-log", "G-sensor logs", jobs::LogKind::GSensor, logs::GSensorLogCsvFileName, logs::SaveGSensorLogCsv});
+    AddLogSubcommands(app, run, options, {"gps-log", "GPS logs", jobs::LogKind::Gps});
+    AddLogSubcommands(app, run, options, {"acc-log", "G-sensor logs", jobs::LogKind::GSensor});
 
     CLI::App* swing = app.add_subcommand("swing-param", "The watch's swing-detection parameters: show or set");
     swing->require_subcommand(1);

@@ -1,22 +1,38 @@
 // The migration note of the round library, printed once.
 #include "cli/round_library_use.h"
 
+#include <string>
+
 #include "cli/diagnostics.h"
 #include "core/playdata/play_archive.h"
+#include "core/rounds/library_opening.h"
 
 namespace zomera::cli {
+namespace {
+
+void SayMigration(const rounds::MigrationOutcome& migration) {
+    if (migration.failure)
+        PrintWarning("old import archives not copied into the round library: " + migration.failure->detail);
+    else if (migration.copied)
+        PrintNote("copied " + std::to_string(migration.copied->roundsAdded) + " rounds from " +
+                  std::to_string(migration.copied->archives) + " import archives in " +
+                  playdata::DefaultArchiveRoot().string() + " into the round library " +
+                  rounds::DefaultLibraryRoot().string() + "; the old folders are no longer needed");
+}
+
+}  // namespace
 
 rounds::RoundLibrary UseRoundLibrary() {
-    rounds::RoundLibrary library(rounds::DefaultLibraryRoot());
-    const auto legacyRoot = playdata::DefaultArchiveRoot();
-    const auto migrated = library.MigrateOnce(legacyRoot);
-    if (!migrated)
-        PrintWarning("old import archives not copied into the round library: " + migrated.error().detail);
-    else if (*migrated)
-        PrintNote("copied " + std::to_string((*migrated)->roundsAdded) + " rounds from " +
-                  std::to_string((*migrated)->archives) + " import archives in " + legacyRoot.string() +
-                  " into the round library " + library.Root().string() + "; the old folders are no longer needed");
-    return library;
+    rounds::LibraryOpening opening =
+        rounds::OpenRoundLibrary(rounds::DefaultLibraryRoot(), playdata::DefaultArchiveRoot());
+    SayMigration(opening.migration);
+    return std::move(opening.library);
+}
+
+rounds::RoundsListing ListLibraryRounds() {
+    rounds::RoundsListing listing = rounds::ListRounds(rounds::DefaultLibraryRoot(), playdata::DefaultArchiveRoot());
+    SayMigration(listing.migration);
+    return listing;
 }
 
 }  // namespace zomera::cli

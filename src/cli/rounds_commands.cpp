@@ -59,32 +59,18 @@ std::string PadTo(const std::string& text, std::size_t columns) {
     return used >= columns ? text : text + std::string(columns - used, ' ');
 }
 
-struct ListedRound {
-    std::string id;
-    playdata::RoundSummary summary;
-};
-
-Result<std::vector<ListedRound>> ListRounds(const rounds::RoundLibrary& library) {
-    const auto stored = library.List();
-    if (!stored) return stored.error();
-    auto decoder = playdata::RoundDecoder::Create();
-    if (!decoder) return decoder.error();
-    std::vector<ListedRound> listed;
-    for (const auto& round : *stored)
-        listed.push_back({round.id, playdata::SummaryOf(rounds::DecodeRound(round, *decoder))});
-    return listed;
-}
-
-std::string ListTable(const std::vector<ListedRound>& listed) {
+std::string ListTable(const std::vector<rounds::ListedRound>& listed) {
     std::size_t idWidth = 2, courseWidth = 6;
     for (const auto& round : listed) {
-        idWidth = std::max(idWidth, round.id.size());
+        idWidth = std::max(idWidth, round.stored.id.size());
         courseWidth = std::max(courseWidth, TerminalColumns(TerminalText(round.summary.course)));
     }
     std::string text;
     AppendFormat(text, "%-*s %-10s %-5s %s %5s %7s %5s %8s %7s\n", static_cast<int>(idWidth), "id", "date", "time",
                  PadTo("course", courseWidth).c_str(), "holes", "strokes", "putts", "duration", "walked");
-    for (const auto& [id, summary] : listed) {
+    for (const auto& round : listed) {
+        const std::string& id = round.stored.id;
+        const playdata::RoundSummary& summary = round.summary;
         std::string walked;
         AppendFormat(walked, "%.1f km", summary.walkedMetres / kMetresPerKilometre);
         AppendFormat(text, "%-*s %-10s %-5s %s %5u %7u %5u %8s %7s\n", static_cast<int>(idWidth), id.c_str(),
@@ -96,10 +82,11 @@ std::string ListTable(const std::vector<ListedRound>& listed) {
     return text;
 }
 
-std::string ListJson(const std::vector<ListedRound>& listed) {
+std::string ListJson(const std::vector<rounds::ListedRound>& listed) {
     nlohmann::json rounds = nlohmann::json::array();
-    for (const auto& [id, summary] : listed)
-        rounds.push_back({{"id", id},
+    for (const auto& round : listed) {
+        const playdata::RoundSummary& summary = round.summary;
+        rounds.push_back({{"id", round.stored.id},
                           {"date", summary.date},
                           {"time", summary.time},
                           {"course", summary.course},
@@ -109,20 +96,20 @@ std::string ListJson(const std::vector<ListedRound>& listed) {
                           {"durationSeconds", summary.durationSeconds ? nlohmann::json(*summary.durationSeconds)
                                                                       : nlohmann::json(nullptr)},
                           {"walkedMetres", summary.walkedMetres}});
+    }
     // A name the watch garbled must not make the whole list invalid UTF-8.
     return rounds.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 CommandResult RunList(bool json) {
-    const rounds::RoundLibrary library = UseRoundLibrary();
-    const auto listed = ListRounds(library);
-    if (!listed) return Failed(kListWhat, listed.error());
+    const rounds::RoundsListing listing = ListLibraryRounds();
+    if (listing.failure) return Failed(kListWhat, *listing.failure);
     if (json) {
-        std::cout << ListJson(*listed);
-    } else if (listed->empty()) {
+        std::cout << ListJson(listing.rounds);
+    } else if (listing.rounds.empty()) {
         PrintNote(kNoRoundsNote);
     } else {
-        std::cout << ListTable(*listed);
+        std::cout << ListTable(listing.rounds);
     }
     return Done();
 }
@@ -216,21 +203,18 @@ constexpr const char* kLibraryHelp =
     "The round library keeps every round imported from the watch once, in $XDG_DATA_HOME/zomera/rounds\n"
     "(~/.local/share/zomera/rounds), one folder per round named by its start (2023-10-12-0832).\n";
 
-}  // namespace
+using Options = std::shared_ptr<RoundsOptions>;
 
-void AddRoundsCommands(CLI::App& app, CliRun& run) {
-    auto options = std::make_shared<RoundsOptions>();
-    auto* rounds = app.add_subcommand("rounds", "The round library: every round imported from the watch, kept once");
-    rounds->require_subcommand(1);
-    rounds->footer(std::string("Example: zomera-cli rounds list\n") + kLibraryHelp);
-
-    auto* list = rounds->add_subcommand("list", "One line per round: date, course, score, duration, distance walked");
+void AddListCommand(CLI::App& rounds, CliRun& run, const Options& options) {
+    auto* list = rounds.add_subcommand("list", "One line per round: date, course, score, duration, distance walked");
     list->add_flag("--json", options->json, "Print a JSON array instead of the table");
     list->footer(std::string("Example: zomera-cli rounds list --json\n") + kLibraryHelp +
                  "Exit status: 0 listed, 1 the library cannot be read, 2 usage error.");
     list->callback([&run, options] { run.action = [options] { return RunList(options->json); }; });
+}
 
-    auto* show = rounds->add_subcommand("show", "Print the scorecard of one round");
+void AddShowCommand(CLI::App& rounds, CliRun& run, const Options& options) {
+    auto* show = rounds.add_subcommand("show", "Print the scorecard of one round");
     show->add_option("ID", options->id, "The round's id, as rounds list prints it")->required();
     show->footer(
         "Example: zomera-cli rounds show 2023-10-12-0832\n"
@@ -238,8 +222,10 @@ void AddRoundsCommands(CLI::App& app, CliRun& run) {
         "next one of the hole (\"-\" after the last); then out (holes 1-9), in (10-18) and total.\n"
         "Exit status: 0 printed, 1 no such round or a damaged one, 2 usage error.");
     show->callback([&run, options] { run.action = [options] { return RunShow(options->id); }; });
+}
 
-    auto* exporter = rounds->add_subcommand("export", "Write one round as CSV, GPX, KML or SVG");
+void AddExportCommand(CLI::App& rounds, CliRun& run, const Options& options) {
+    auto* exporter = rounds.add_subcommand("export", "Write one round as CSV, GPX, KML or SVG");
     exporter->add_option("ID", options->exportOptions.id, "The round's id, as rounds list prints it")->required();
     auto* csv = exporter->add_flag("--csv", options->exportOptions.csv, "The play data CSV file, as import writes it");
     auto* gpx = exporter->add_flag("--gpx", options->exportOptions.gpx, "GPX 1.1, as export --gpx writes it");
@@ -259,8 +245,10 @@ void AddRoundsCommands(CLI::App& app, CliRun& run) {
             throw CLI::RequiredError("one of --csv, --gpx, --kml or --svg");
         run.action = [options] { return RunExport(options->exportOptions); };
     });
+}
 
-    auto* remove = rounds->add_subcommand("delete", "Delete one round from the library");
+void AddDeleteCommand(CLI::App& rounds, CliRun& run, const Options& options) {
+    auto* remove = rounds.add_subcommand("delete", "Delete one round from the library");
     remove->add_option("ID", options->id, "The round's id, as rounds list prints it")->required();
     remove->add_flag("--yes", options->yes, "Delete without asking");
     remove->footer(
@@ -273,6 +261,19 @@ void AddRoundsCommands(CLI::App& app, CliRun& run) {
             throw CLI::ValidationError("--yes", "required when the standard input is not a terminal");
         run.action = [options] { return RunDelete(options->id, options->yes); };
     });
+}
+
+}  // namespace
+
+void AddRoundsCommands(CLI::App& app, CliRun& run) {
+    auto options = std::make_shared<RoundsOptions>();
+    auto* rounds = app.add_subcommand("rounds", "The round library: every round imported from the watch, kept once");
+    rounds->require_subcommand(1);
+    rounds->footer(std::string("Example: zomera-cli rounds list\n") + kLibraryHelp);
+    AddListCommand(*rounds, run, options);
+    AddShowCommand(*rounds, run, options);
+    AddExportCommand(*rounds, run, options);
+    AddDeleteCommand(*rounds, run, options);
 }
 
 }  // namespace zomera::cli

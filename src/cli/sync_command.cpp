@@ -10,13 +10,14 @@
 #include "cli/cli_command.h"
 #include "cli/desktop_notification.h"
 #include "cli/diagnostics.h"
+#include "cli/job_runner.h"
+#include "cli/round_library_use.h"
 #include "cli/terminal_text.h"
 #include "cli/watch_import.h"
 #include "core/device/device_lock.h"
-#include "core/playdata/round_decoder.h"
 #include "core/rounds/round_library.h"
 #include "core/sync/pending_rounds.h"
-#include "core/sync/round_sync.h"
+#include "core/sync/sync_rounds.h"
 #include "core/sync/sync_settings.h"
 
 namespace zomera::cli {
@@ -31,6 +32,7 @@ constexpr const char* kNotEnabled = "sync was not enabled: there is no ";
 constexpr const char* kRemoved = "removed ";
 constexpr const char* kNoHome = "no home folder: HOME and XDG_CONFIG_HOME are unset and the account has none";
 constexpr const char* kNotificationNotPosted = "desktop notification not posted: ";
+constexpr const char* kNotListed = ": a sync cut short now would not write these rounds later";
 
 struct SyncOptions {
     bool enable = false;
@@ -87,120 +89,81 @@ void Announce(const std::vector<sync::SyncedRound>& synced, bool verbose) {
         PrintNote(kNotificationNotPosted + posted.error().detail);
 }
 
-// Writes each round out (or, without settings, only sums it up) and announces those that were; a round that
-// cannot be written does not stop the others. Returns the ids still to write and the first failure.
-struct WriteOutcome {
-    std::vector<std::string> unwritten;
-    std::optional<Error> failure;
-};
+// The settings and the pending list, read before the watch is touched.
+Result<sync::SyncPlan> LoadPlan() {
+    const auto file = SettingsFile();
+    if (!file) return file.error();
+    return sync::PlanSync(*file, sync::DefaultPendingFile(), rounds::DefaultLibraryRoot());
+}
 
-WriteOutcome WriteRounds(const std::vector<std::string>& ids, const sync::SyncSettings* settings, bool verbose) {
-    WriteOutcome outcome;
-    if (ids.empty()) return outcome;
-    const rounds::RoundLibrary library(rounds::DefaultLibraryRoot());
-    auto decoder = playdata::RoundDecoder::Create();
-    if (!decoder) return {ids, decoder.error()};
-    std::vector<sync::SyncedRound> synced;
-    for (const auto& id : ids) {
-        auto round = sync::SyncRound(library, *decoder, id, settings);
-        if (!round) {
-            std::error_code error;
-            // Deleted from the library since (rounds delete): nothing left to write.
-            if (!std::filesystem::exists(library.Root() / id, error) && !error) {
-                PrintNote("round " + id + " is no longer in the library: not written");
-                continue;
-            }
-            // The round stays in the library and on the list: the next sync writes it.
-            outcome.unwritten.push_back(id);
-            if (!outcome.failure) outcome.failure = round.error().WithContext("round " + id + " not written yet");
-            continue;
-        }
-        std::cout << round->id << ' ' << TerminalText(round->summary.course) << ' ' << round->summary.date << '\n';
-        for (const auto& file : round->files) std::cout << file.string() << '\n';
-        synced.push_back(std::move(*round));
+// One line per round written ("<id> <course> <date>", then its files) and a note per round deleted since.
+void PrintRounds(const sync::SyncReport& report, bool verbose) {
+    for (const auto& id : report.gone) PrintNote("round " + id + " is no longer in the library: not written");
+    for (const auto& round : report.synced) {
+        std::cout << round.id << ' ' << TerminalText(round.summary.course) << ' ' << round.summary.date << '\n';
+        for (const auto& file : round.files) std::cout << file.string() << '\n';
     }
-    if (!synced.empty()) Announce(synced, verbose);
-    return outcome;
+    if (!report.synced.empty()) Announce(report.synced, verbose);
+}
+
+void WarnListNotUpdated(const sync::SyncReport& report) {
+    std::string lost;
+    for (const auto& id : report.unwritten) lost += " " + id;
+    PrintWarning(report.listFailure->detail +
+                 (report.listedAtOnce || lost.empty()
+                      ? std::string(": the next sync may write these rounds again")
+                      : ": no later sync will write these rounds (zomera-cli rounds export writes them):" + lost));
+}
+
+// The report on the terminal, then the run's first failure.
+CommandResult Present(const sync::SyncReport& report, bool verbose) {
+    if (!report.setUp && (report.ImportedWhole() || !report.added.empty())) PrintNote(kNotSetUp);
+    PrintRounds(report, verbose);
+    if (report.listFailure) WarnListNotUpdated(report);
+    if (report.importFailure) return Failed(kSyncWhat, *report.importFailure);
+    if (!report.leftOut.empty()) return Failed(kSyncWhat, MissingParts(std::nullopt, report.leftOut));
+    // Rounds not kept are rounds no later sync can find: the run failed, whatever it wrote.
+    if (report.libraryFailure) return Failed(kSyncWhat, *report.libraryFailure);
+    if (report.writeFailure) return Failed(kSyncWhat, *report.writeFailure);
+    if (report.NothingToWrite()) std::cout << kNoNewRounds << '\n';
+    return Done();
 }
 
 CommandResult RunSync(const DeviceOptions& options, bool verbose) {
-    const auto file = SettingsFile();
-    if (!file) return Failed(kSyncWhat, file.error());
-    // Settings that do not parse stop the sync before the watch is touched: the person fixes the file first.
-    const auto settings = sync::LoadSettings(*file);
-    if (!settings) return Failed(kSyncWhat, settings.error());
-    const sync::SyncSettings* chosen = settings->has_value() ? &**settings : nullptr;
-    // Rounds an earlier sync kept in the library but could not write out go first.
-    const std::filesystem::path pendingFile = sync::DefaultPendingFile();
-    std::vector<std::string> pending;
-    if (chosen) {
-        auto loaded = sync::LoadPending(pendingFile);
-        if (!loaded) return Failed(kSyncWhat, loaded.error());
-        pending = std::move(*loaded);
-    }
+    const auto plan = LoadPlan();
+    if (!plan) return Failed(kSyncWhat, plan.error());
     // An open window takes the watch within a second of its plugging in: the watch is the window's, even before
     // it has connected.
     if (Status unclaimed = device::DeviceLock::CheckNoWindowClaim(device::DeviceLockFolder()); !unclaimed) {
         PrintNote(unclaimed.error().detail + kLeftAlone);
         return Done();
     }
-    std::vector<std::string> added;
-    std::string libraryFailure;
-    // New rounds go on the list the moment the library has them, so a sync cut short (Ctrl-C, a full disk, a
-    // logout) leaves them for the next one.
-    bool listed = true;
-    const auto keep = [&](const std::vector<std::string>& kept) {
-        if (!chosen) return;
-        if (Status saved = sync::UpdatePending(pendingFile, {}, kept); !saved) {
-            listed = false;
-            PrintWarning(saved.error().detail + ": a sync cut short now would not write these rounds later");
-        }
-    };
-    const auto imported =
-        ImportFromWatch(options, {jobs::ImportFormat::Csv, std::nullopt, &added, &libraryFailure, keep});
+    // The library's first use copies the old import archives in, before the watch is asked anything.
+    UseRoundLibrary();
+    auto session = DeviceSession::Open(options);
     // Plugged in while a window or another command uses the watch: that run is the person's, not ours.
-    if (!imported && imported.error().kind == ErrorKind::Busy) {
-        PrintNote(imported.error().detail + kLeftAlone);
+    if (!session && session.error().kind == ErrorKind::Busy) {
+        PrintNote(session.error().detail + kLeftAlone);
         return Done();
     }
-    if (!chosen && (imported || !added.empty())) PrintNote(kNotSetUp);
-    // The rounds that arrived before a part was left out are written too.
-    std::vector<std::string> toWrite = chosen ? sync::WithIdsAdded(pending, added) : added;
-    const WriteOutcome written = WriteRounds(toWrite, chosen, verbose);
-    // The list keeps what is still to write, also when it could not be saved before (a disk full then).
-    const std::vector<std::string> done = sync::WithIdsRemoved(toWrite, written.unwritten);
-    if (chosen && (!done.empty() || !listed)) {
-        if (Status saved = sync::UpdatePending(pendingFile, done, written.unwritten); !saved) {
-            std::string lost;
-            for (const auto& id : written.unwritten) lost += " " + id;
-            PrintWarning(saved.error().detail + (listed || lost.empty()
-                                                     ? std::string(": the next sync may write these rounds again")
-                                                     : ": no later sync will write these rounds (zomera-cli rounds "
-                                                       "export writes them):" +
-                                                           lost));
-        }
-    }
-    if (!imported) return Failed(kSyncWhat, imported.error());
-    // Rounds not kept are rounds no later sync can find: the run failed, whatever it wrote.
-    if (!libraryFailure.empty()) return Failed(kSyncWhat, Error{ErrorKind::Io, libraryFailure});
-    if (written.failure) return Failed(kSyncWhat, *written.failure);
-    if (toWrite.empty()) std::cout << kNoNewRounds << '\n';
-    return Done();
+    if (!session) return Present(sync::SyncPendingRounds(*plan, session.error()), verbose);
+    const auto notListed = [](const Error& error) { PrintWarning(error.detail + kNotListed); };
+    const auto report = RunJob([&](const jobs::JobControl& control) {
+        return sync::SyncRounds((*session)->Link(), *plan, {control, notListed});
+    });
+    return Present(report, verbose);
 }
 
-}  // namespace
-
-void AddSyncCommand(CLI::App& app, CliRun& run, DeviceOptions& options) {
-    auto* command = app.add_subcommand("sync", "Import the watch's new rounds into the library and your folder");
-    auto syncOptions = std::make_shared<SyncOptions>();
-    auto* enable = command->add_flag("--enable", syncOptions->enable, "Write the sync settings and stop");
-    auto* disable = command->add_flag("--disable", syncOptions->disable, "Remove the sync settings and stop");
+// --enable, --disable and what --enable writes: the folder and the formats.
+void AddSettingsOptions(CLI::App& command, const std::shared_ptr<SyncOptions>& syncOptions) {
+    auto* enable = command.add_flag("--enable", syncOptions->enable, "Write the sync settings and stop");
+    auto* disable = command.add_flag("--disable", syncOptions->disable, "Remove the sync settings and stop");
     enable->excludes(disable);
-    command->add_option("--to", syncOptions->folder, "With --enable: the folder for the rounds (default ~/Golf)")
+    command.add_option("--to", syncOptions->folder, "With --enable: the folder for the rounds (default ~/Golf)")
         ->type_name("DIR")
         ->needs(enable);
     command
-        ->add_option_function<std::string>(
+        .add_option_function<std::string>(
             "--formats",
             // Runs after the check below, which refused every list that does not parse.
             [syncOptions](const std::string& list) { syncOptions->formats = *sync::ParseFormatList(list); },
@@ -211,6 +174,14 @@ void AddSyncCommand(CLI::App& app, CliRun& run, DeviceOptions& options) {
             return formats ? std::string() : formats.error().detail;
         })
         ->needs(enable);
+}
+
+}  // namespace
+
+void AddSyncCommand(CLI::App& app, CliRun& run, DeviceOptions& options) {
+    auto* command = app.add_subcommand("sync", "Import the watch's new rounds into the library and your folder");
+    auto syncOptions = std::make_shared<SyncOptions>();
+    AddSettingsOptions(*command, syncOptions);
     AddWaitOption(*command, options);
     command->add_flag("--verbose,-v", syncOptions->verbose, "Say why no desktop notification was posted");
     command->footer(

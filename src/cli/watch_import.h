@@ -1,8 +1,7 @@
-// The play data import from the watch that import, export, clubs and plot share: the counts asked first, then
-// the import job writing the file (or nothing, when only the received plays are wanted), keeping the rounds.
+// The play data import from the watch that import, export, clubs and plot share: the library opened, the counts
+// asked first, then the core's import from the watch on a worker, and what it left out worded as one failure.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,28 +14,20 @@
 
 namespace zomera::cli {
 
-struct WatchImportRequest {
-    jobs::ImportFormat format = jobs::ImportFormat::Csv;
-    std::optional<std::string> output;  // the file to write; empty: the converted file is not kept
-    // When set, receives the ids of the rounds new to the library, in the watch's order, also when the import then
-    // fails for parts left out: the rounds that did arrive are kept, and sync still writes them out.
-    std::vector<std::string>* roundsAdded = nullptr;
-    // When set, receives why rounds were not kept in the library instead of the warning line: for sync the library
-    // is the point of the run.
-    std::string* libraryFailure = nullptr;
-    // Told as soon as the library has kept new rounds, before the device session ends (see PlayImportHooks).
-    std::function<void(const std::vector<std::string>&)> onRoundsKept;
-};
-
 struct WatchImport {
     bool noPlayData = false;  // the watch holds no play and no swing records: no file was made
     playdata::PlayArchive received;
 };
 
-// Connects, asks the play and swing record counts, and when there is play data creates the output and imports
-// into it. Rounds that cannot be kept in the library are a warning on stderr; a part left out of the file fails the
-// import with every missing part named.
-Result<WatchImport> ImportFromWatch(const DeviceOptions& options, const WatchImportRequest& request);
+// Connects, asks the play and swing record counts, and when there is play data imports into `output` (none: the
+// converted file is not kept). Rounds that cannot be kept in the library are a warning on stderr; a part left out
+// fails the import with every missing part named.
+Result<WatchImport> ReceivePlays(const DeviceOptions& options, jobs::ImportFormat format,
+                                 const std::optional<std::string>& output);
+
+// "missing from OUT: play 2 (…); swing records (…)", of the kind of the first part left out; without an output
+// file (plot, clubs, sync) "not received from the watch: …".
+Error MissingParts(const std::optional<std::string>& output, const std::vector<jobs::DroppedPart>& dropped);
 
 // The import into the file `output` as the command `what`: prints the file's path when it was written, or says
 // that the watch holds no play data.

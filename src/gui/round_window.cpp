@@ -50,7 +50,7 @@ QTableWidget* MakeScorecardTable(const playdata::Scorecard& scorecard, QWidget* 
 
 }  // namespace
 
-RoundWindow::RoundWindow(const pages::ListedRound& round, QWidget* parent)
+RoundWindow::RoundWindow(const rounds::ListedRound& round, QWidget* parent)
     : QWidget(parent, Qt::Window),
       round_(round.stored),
       map_(new RoundMapView(this)),

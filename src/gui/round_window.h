@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include "core/rounds/round_export.h"
+#include "core/rounds/round_listing.h"
 #include "gui/round_map_view.h"
-#include "pages/rounds_listing.h"
 
 namespace zomera::gui {
 
@@ -18,7 +18,7 @@ namespace zomera::gui {
 class RoundWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit RoundWindow(const pages::ListedRound& round, QWidget* parent = nullptr);
+    explicit RoundWindow(const rounds::ListedRound& round, QWidget* parent = nullptr);
 
     RoundMapView& Map() { return *map_; }
     QTableWidget& Scorecard() { return *scorecard_; }

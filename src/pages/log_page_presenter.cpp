@@ -3,8 +3,7 @@
 
 #include <string>
 
-#include "core/logs/gps_log_csv.h"
-#include "core/logs/gsensor_log_csv.h"
+#include "core/jobs/log_save_job.h"
 #include "core/logs/log_list_line.h"
 #include "pages/page_texts.h"
 
@@ -22,11 +21,11 @@ constexpr LogButton kAllButtons[] = {LogButton::GetList, LogButton::SaveSelected
 }  // namespace
 
 LogPageConfig GpsLogPageConfig() {
-    return {jobs::LogKind::Gps, "Clear all GPS log?", logs::GpsLogCsvFileName, logs::SaveGpsLogCsv};
+    return {jobs::LogKind::Gps, "Clear all GPS log?"};
 }
 
 LogPageConfig GSensorLogPageConfig() {
-    return {jobs::LogKind::GSensor, "Clear all G-Sensor log?", logs::GSensorLogCsvFileName, logs::SaveGSensorLogCsv};
+    return {jobs::LogKind::GSensor, "Clear all G-Sensor log?"};
 }
 
 LogPagePresenter::LogPagePresenter(PageContext context, LogPageView& view, LogPageConfig config)
@@ -135,37 +134,19 @@ void LogPagePresenter::RunDownload(std::uint32_t entry, const std::filesystem::p
     context_.host.SetProgress(0);
     context_.host.SetProgressText("");
     bool removed = false;
-    const auto log = jobs::DownloadLog(context_.link, config_.kind, entry, Control(removed));
-    if (removed) {
-        context_.host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageStyle::Error);
-        lastRun_.Fail(log.error().detail);
-    } else if (!log) {
-        lastRun_.Fail(log.error().detail);
-    } else {
-        SaveLog(entry, *log, folder);
+    const jobs::LogSave saved = jobs::SaveLog(context_.link, config_.kind, entry, folder, Control(removed));
+    if (removed) context_.host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageStyle::Error);
+    if (saved.downloaded) {
+        context_.host.SetProgress(100);
+        context_.host.SetProgressText(kCompleteText);
     }
+    if (saved.file) {
+        std::lock_guard lock(savedMutex_);
+        savedFile_ = *saved.file;
+    }
+    lastRun_.Record(saved.file.ok() ? Status{} : Status{saved.file.error()});
     RestoreButtons(true);
     context_.host.LeaveBusy();
-}
-
-void LogPagePresenter::SaveLog(std::uint32_t entry, std::span<const std::uint8_t> log,
-                               const std::filesystem::path& folder) {
-    context_.host.SetProgress(100);
-    context_.host.SetProgressText(kCompleteText);
-    const auto name = config_.csvFileName(log);
-    const bool written = config_.saveCsv(folder, log);
-    context_.host.SetProgress(100);
-    context_.host.SetProgressText(kCompleteText);
-    if (!name) {
-        lastRun_.Fail("log " + std::to_string(entry + 1) + " of " + std::to_string(log.size()) +
-                      " bytes is too short for a CSV file");
-    } else if (!written) {
-        lastRun_.Fail("cannot write " + (folder / *name).string());
-    } else {
-        std::lock_guard lock(savedMutex_);
-        savedFile_ = folder / *name;
-        lastRun_.Record(Status{});
-    }
 }
 
 void LogPagePresenter::RunErase() {

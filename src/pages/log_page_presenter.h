@@ -8,7 +8,6 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <string>
 
 #include "core/jobs/log_jobs.h"
@@ -18,14 +17,10 @@
 
 namespace zomera::pages {
 
-// What sets the two log pages apart besides their commands: the erase question and the CSV file.
+// What sets the two log pages apart: their kind of log and the erase question.
 struct LogPageConfig {
     jobs::LogKind kind = jobs::LogKind::Gps;
     std::string clearQuestion;  // asked before the erase
-    // The CSV file's name for a downloaded log; nullopt when the log is too short to name one.
-    std::function<std::optional<std::string>(std::span<const std::uint8_t> log)> csvFileName;
-    // Writes the CSV file into the folder; false when it could not be written whole.
-    std::function<bool(const std::filesystem::path& folder, std::span<const std::uint8_t> log)> saveCsv;
 };
 
 LogPageConfig GpsLogPageConfig();
@@ -56,9 +51,9 @@ class LogPagePresenter {
     bool CheckConnected();
     // Disables the three buttons, so no second operation overlaps the worker's exchanges, and starts it.
     void StartWorker(std::function<void()> work);
+    // Downloads the log and saves it as its CSV file; once it arrived "Complete!" whatever the writing gave, the
+    // last run tells apart.
     void RunDownload(std::uint32_t entry, const std::filesystem::path& folder);
-    // Saves a downloaded log as its CSV file; "Complete!" whatever the writing gave, the last run tells apart.
-    void SaveLog(std::uint32_t entry, std::span<const std::uint8_t> log, const std::filesystem::path& folder);
     void RunErase();
     // The worker's end step for the buttons: Get List and Clear Log always; Save Selected after a download, or
     // after an erase when it was enabled before or a list entry was selected meanwhile.

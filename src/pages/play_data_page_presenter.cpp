@@ -9,6 +9,7 @@
 
 #include "core/common/csv_output.h"
 #include "core/jobs/play_jobs.h"
+#include "core/jobs/watch_import.h"
 #include "pages/page_texts.h"
 
 namespace zomera::pages {
@@ -56,7 +57,7 @@ std::string DefaultFileName(const LocalTime& now) {
 
 std::vector<std::string> DroppedTexts(const std::vector<jobs::DroppedPart>& dropped) {
     std::vector<std::string> texts;
-    for (const auto& part : dropped) texts.push_back(part.part + " (" + part.reason.detail + ")");
+    for (const auto& part : dropped) texts.push_back(jobs::DroppedPartText(part));
     return texts;
 }
 
@@ -127,20 +128,15 @@ void PlayDataPagePresenter::ImportWorker() {
     report_ = {};
     removalNoticed_ = removalShown_ = false;
     context_.host.EnterBusy();
-    // The file is closed when it goes, if a failed write has not closed it already.
-    if (auto file = FileCsvOutput::Create(outputPath_); !file) {
-        lastRun_.Fail(file.error().detail);
+    const jobs::WatchImportRequest request{counts_, format_, outputPath_, libraryRoot_};
+    const jobs::PlayImportHooks hooks{Control(), [this](const jobs::DroppedPart&) { ShowRemovalOnce(); }, {}};
+    auto imported = jobs::ImportFromWatch(context_.link, request, hooks);
+    if (!imported) {
+        lastRun_.Fail(imported.error().detail);
     } else {
-        const jobs::PlayImportRequest request{counts_, format_, outputPath_, libraryRoot_};
-        jobs::PlayImportHooks hooks{Control(), [this](const jobs::DroppedPart&) { ShowRemovalOnce(); }};
-        auto imported = jobs::ImportPlays(context_.link, request, **file, hooks);
-        if (!imported) {
-            lastRun_.Fail(imported.error().detail);
-        } else {
-            report_ = std::move(*imported);
-            context_.host.SetProgressText(kDoneText);
-            lastRun_.Record(LastRun{true, {}, DroppedTexts(report_.dropped)});
-        }
+        report_ = std::move(*imported);
+        context_.host.SetProgressText(kDoneText);
+        lastRun_.Record(LastRun{true, {}, DroppedTexts(report_.dropped)});
     }
     button_.ShowIdleConnected();
     context_.host.LeaveBusy();

@@ -1,6 +1,8 @@
 // Rounds page presenter: one reader thread at a time; everything it shows is changed on the window thread only.
 #include "pages/rounds_page_presenter.h"
 
+#include <algorithm>
+
 #include "core/playdata/round_svg.h"
 
 namespace zomera::pages {
@@ -32,13 +34,15 @@ void RoundsPagePresenter::StartReading() {
     // The previous reader has posted its result already and is ending: joining it here is short.
     if (reader_.joinable()) reader_.join();
     reader_ = std::jthread([this, root = libraryRoot_, legacy = legacyRoot_](std::stop_token stop) {
-        RoundsListing listing = ReadRounds(rounds::RoundLibrary(root), legacy, stop);
+        rounds::RoundsListing listing = rounds::ListRounds(root, legacy, stop);
         if (stop.stop_requested()) return;
+        // The page shows the newest round first.
+        std::reverse(listing.rounds.begin(), listing.rounds.end());
         post_([this, listing = std::move(listing)]() mutable { Take(std::move(listing)); });
     });
 }
 
-void RoundsPagePresenter::Take(RoundsListing listing) {
+void RoundsPagePresenter::Take(rounds::RoundsListing listing) {
     reading_ = false;
     std::optional<std::string> selectedId;
     if (const ListedRound* round = SelectedRound()) selectedId = round->stored.id;

@@ -10,10 +10,13 @@
 #include <thread>
 #include <vector>
 
+#include "core/rounds/round_listing.h"
 #include "pages/round_scorecard_cells.h"
-#include "pages/rounds_listing.h"
 
 namespace zomera::pages {
+
+// The rounds page lists the rounds as the library's listing gives them.
+using rounds::ListedRound;
 
 inline constexpr const char* kReadingRoundsText = "読み込み中…";
 inline constexpr const char* kNoRoundsText = "ラウンドがありません";
@@ -61,14 +64,14 @@ class RoundsPagePresenter {
 
   private:
     void StartReading();
-    void Take(RoundsListing listing);
+    void Take(rounds::RoundsListing listing);
 
     std::filesystem::path libraryRoot_;
     std::filesystem::path legacyRoot_;
     Post post_;
     std::function<void()> changed_;
     State state_ = State::Reading;
-    RoundsListing listing_;
+    rounds::RoundsListing listing_;  // newest round first
     std::optional<std::size_t> selected_;
     bool reading_ = false;
     bool readAgain_ = false;

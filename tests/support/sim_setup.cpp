@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "support/play_data_builder.h"
+
 namespace zomera::test {
 
 sim::WatchContent SimLink::DefaultContent() {
@@ -25,6 +27,17 @@ sim::SimOptions KeepRequests(std::vector<sim::SimFault> faults) {
     options.keepRequests = true;
     options.faults = std::move(faults);
     return options;
+}
+
+sim::WatchContent OnePointPlays(const std::vector<std::string>& courses) {
+    sim::WatchContent content = SimLink::DefaultContent();
+    for (std::size_t i = 0; i < courses.size(); ++i) {
+        PlayEntryFields point;
+        point.time = PackTime(2024, 5, static_cast<int>(i) + 1, 10, 0, 0);
+        point.fixMode = 3;
+        content.plays.push_back({point.time, PlayBuilder().Names({courses[i]}).Entry(256, 0, point).Bytes(), {}});
+    }
+    return content;
 }
 
 }  // namespace zomera::test

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/device/device_link.h"
@@ -17,6 +18,11 @@ constexpr std::chrono::milliseconds kTestTransferLimit = 400ms;
 
 // Options of a simulated watch that keeps every request it receives, with the given faults.
 sim::SimOptions KeepRequests(std::vector<sim::SimFault> faults = {});
+
+// The default content with one play per course name: course i (0-based) played on 2024-05-(i + 1), one track point
+// at 10:00:00, one block each. The same name at the same place gives the same bytes, so the round library keeps it
+// once.
+sim::WatchContent OnePointPlays(const std::vector<std::string>& courses);
 
 // A simulated watch and a link connected to it.
 struct SimLink {

@@ -13,10 +13,16 @@
 namespace zomera::jobs {
 namespace {
 
-constexpr const char* kSwingPart = "swing records";
-
-std::string PlayPart(std::uint32_t index) {
-    return "play " + std::to_string(std::uint64_t{index} + 1);
+std::string PartName(const DroppedPart& dropped) {
+    switch (dropped.part) {
+        case ImportPart::Play:
+            return "play " + std::to_string(std::uint64_t{dropped.play} + 1);
+        case ImportPart::SwingRecords:
+            return "swing records";
+        case ImportPart::EveryPlay:
+            break;
+    }
+    return "every play";
 }
 
 // Passes lines on to the file and counts the writes that failed: the swing writer reports none, and a failed
@@ -51,7 +57,7 @@ class PlayImport {
   private:
     const playdata::ReceivedPlay* ImportPlay(std::uint32_t index);
     bool ImportSwingRecords();
-    void Drop(std::string part, Error reason);
+    void Drop(ImportPart part, std::uint32_t play, Error reason);
     void KeepRounds();
 
     device::DeviceLink& link_;
@@ -60,15 +66,15 @@ class PlayImport {
     PlayImportReport report_;
 };
 
-void PlayImport::Drop(std::string part, Error reason) {
-    report_.dropped.push_back({std::move(part), std::move(reason)});
+void PlayImport::Drop(ImportPart part, std::uint32_t play, Error reason) {
+    report_.dropped.push_back({part, play, std::move(reason)});
     if (hooks_.onDropped) hooks_.onDropped(report_.dropped.back());
 }
 
 const playdata::ReceivedPlay* PlayImport::ImportPlay(std::uint32_t index) {
     const auto download = DownloadPlay(link_, index, request_.counts.plays, hooks_.control);
     if (!download) {
-        Drop(PlayPart(index), download.error());
+        Drop(ImportPart::Play, index, download.error());
         return nullptr;
     }
     const auto bytes = download->Bytes();
@@ -79,7 +85,7 @@ const playdata::ReceivedPlay* PlayImport::ImportPlay(std::uint32_t index) {
 bool PlayImport::ImportSwingRecords() {
     const auto download = DownloadSwingRecords(link_, hooks_.control);
     if (!download) {
-        Drop(kSwingPart, download.error());
+        Drop(ImportPart::SwingRecords, 0, download.error());
         return false;
     }
     const auto bytes = download->Bytes();
@@ -116,7 +122,7 @@ Result<PlayImportReport> PlayImport::WriteCsv(CsvOutput& file) {
         if (!received) continue;
         // Lines are numbered with the watch's play number + 1, so a dropped play leaves a gap.
         if (!writer.WritePlay(play, received->data.Bytes(), received->data.byteCount))
-            Drop(PlayPart(play),
+            Drop(ImportPart::Play, play,
                  {ErrorKind::Io, "not written: " + request_.outputName + " was closed after a failed write"});
     }
     if (request_.counts.swingRecords != 0 && ImportSwingRecords()) {
@@ -124,7 +130,7 @@ Result<PlayImportReport> PlayImport::WriteCsv(CsvOutput& file) {
         const int failures = output.Failures();
         writer.WriteSwingSection(report_.received.swing->Bytes(), report_.received.swing->byteCount);
         if (!wasOpen || output.Failures() != failures)
-            Drop(kSwingPart, {ErrorKind::Io, "not written whole to " + request_.outputName});
+            Drop(ImportPart::SwingRecords, 0, {ErrorKind::Io, "not written whole to " + request_.outputName});
     }
     KeepRounds();
     return std::move(report_);
@@ -142,12 +148,16 @@ Result<PlayImportReport> PlayImport::WriteMapDocument(CsvOutput& file) {
     const std::string document = request_.format == ImportFormat::Gpx
                                      ? playdata::GpxDocument(plays, playdata::LocalUtcOffsetMinutes)
                                      : playdata::KmlDocument(plays);
-    if (!file.Write(document)) Drop("every play", {ErrorKind::Io, "cannot write " + request_.outputName});
+    if (!file.Write(document)) Drop(ImportPart::EveryPlay, 0, {ErrorKind::Io, "cannot write " + request_.outputName});
     KeepRounds();
     return std::move(report_);
 }
 
 }  // namespace
+
+std::string DroppedPartText(const DroppedPart& dropped) {
+    return PartName(dropped) + " (" + dropped.reason.detail + ")";
+}
 
 Result<PlayImportReport> ImportPlays(device::DeviceLink& link, const PlayImportRequest& request, CsvOutput& file,
                                      const PlayImportHooks& hooks) {

@@ -26,11 +26,22 @@ struct PlayImportRequest {
     std::filesystem::path libraryRoot;  // the round library's folder; empty: nothing kept
 };
 
-// A part of the import left out of the file: "play 2" or "swing records", and why.
+// Which part of the watch's play data a dropped part is.
+enum class ImportPart {
+    Play,          // one recorded play
+    SwingRecords,  // the swing records
+    EveryPlay,     // the plays of a map document that could not be written
+};
+
+// A part of the import left out of the file, and why.
 struct DroppedPart {
-    std::string part;
+    ImportPart part = ImportPart::Play;
+    std::uint32_t play = 0;  // the play's index (0-based) for ImportPart::Play
     Error reason;
 };
+
+// The part as diagnostics name it, with its reason: "play 2 (block 0: reply CRC mismatch)", "swing records (…)".
+std::string DroppedPartText(const DroppedPart& dropped);
 
 struct PlayImportReport {
     playdata::PlayArchive received;        // what arrived whole

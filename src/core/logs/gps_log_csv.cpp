@@ -60,12 +60,4 @@ bool WriteGpsLogCsv(std::span<const std::uint8_t> log, CsvOutput& output) {
     return true;
 }
 
-bool SaveGpsLogCsv(const std::filesystem::path& folder, std::span<const std::uint8_t> log) {
-    const auto name = GpsLogCsvFileName(log);
-    if (!name) return false;
-    auto output = FileCsvOutput::Create(folder / *name);
-    if (!output) return false;
-    return WriteGpsLogCsv(log, **output);
-}
-
 }  // namespace zomera::logs

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,9 +19,5 @@ std::optional<std::string> GpsLogCsvFileName(std::span<const std::uint8_t> log);
 // Writes the header line and one line per record from record 1 up to the first record with time 0.
 // A failed write closes the output; false then, or when the log is too short.
 bool WriteGpsLogCsv(std::span<const std::uint8_t> log, CsvOutput& output);
-
-// Creates the file in `folder` (replacing one of that name) and writes it; false when nothing or not
-// everything could be written.
-bool SaveGpsLogCsv(const std::filesystem::path& folder, std::span<const std::uint8_t> log);
 
 }  // namespace zomera::logs

@@ -93,12 +93,4 @@ bool WriteGSensorLogCsv(std::span<const std::uint8_t> log, CsvOutput& output) {
     return true;
 }
 
-bool SaveGSensorLogCsv(const std::filesystem::path& folder, std::span<const std::uint8_t> log) {
-    const auto name = GSensorLogCsvFileName(log);
-    if (!name) return false;
-    auto output = FileCsvOutput::Create(folder / *name);
-    if (!output) return false;
-    return WriteGSensorLogCsv(log, **output);
-}
-
 }  // namespace zomera::logs

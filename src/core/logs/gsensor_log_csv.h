@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,9 +20,5 @@ std::optional<std::string> GSensorLogCsvFileName(std::span<const std::uint8_t> l
 // raw values otherwise. Only samples wholly inside the log are written, whatever the head's count says.
 // A failed write closes the output; false then, or when the log is too short.
 bool WriteGSensorLogCsv(std::span<const std::uint8_t> log, CsvOutput& output);
-
-// Creates the file in `folder` (replacing one of that name) and writes it; false when nothing or not
-// everything could be written.
-bool SaveGSensorLogCsv(const std::filesystem::path& folder, std::span<const std::uint8_t> log);
 
 }  // namespace zomera::logs

@@ -4,7 +4,6 @@
 
 #include "support/play_capture_output.h"
 #include "support/play_data_builder.h"
-#include "support/temp_dir.h"
 
 namespace zomera::logs {
 namespace {
@@ -86,13 +85,6 @@ TEST(GpsLogCsv, ShortLogOrFailedWriteEndsTheFile) {
     EXPECT_FALSE(WriteGpsLogCsv(GpsLog({{kTime}, {kTime}}), failing));
     EXPECT_FALSE(failing.IsOpen());
     EXPECT_EQ(failing.Attempts(), 2);
-}
-
-TEST(GpsLogCsv, SavesIntoTheFolder) {
-    test::TempDir dir;
-    ASSERT_TRUE(SaveGpsLogCsv(dir.path(), GpsLog({{kTime}})));
-    EXPECT_EQ(test::ReadFileText(dir / "TDW-Kast_GPS_20170405_102030.csv"), std::string(kHeader) + std::string(kNoFix));
-    EXPECT_FALSE(SaveGpsLogCsv(dir.path(), std::vector<std::uint8_t>(16, 1)));
 }
 
 }  // namespace

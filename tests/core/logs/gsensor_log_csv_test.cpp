@@ -4,7 +4,6 @@
 
 #include "support/play_capture_output.h"
 #include "support/play_data_builder.h"
-#include "support/temp_dir.h"
 
 namespace zomera::logs {
 namespace {
@@ -107,15 +106,6 @@ TEST(GSensorLogCsv, ShortLogOrFailedWriteEndsTheFile) {
     EXPECT_FALSE(WriteGSensorLogCsv(GSensorLog(head, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}), failing));
     EXPECT_FALSE(failing.IsOpen());
     EXPECT_EQ(failing.Attempts(), 2);
-}
-
-TEST(GSensorLogCsv, SavesIntoTheFolderUnderTheHeadsTime) {
-    test::TempDir dir;
-    GSensorHead head;
-    head.time = test::PackTime(2017, 4, 5, 10, 20, 30);
-    ASSERT_TRUE(SaveGSensorLogCsv(dir.path(), GSensorLog(head, {})));
-    EXPECT_EQ(test::ReadFileText(dir / "TDW-Kast_ACC_20170405_102030.csv"),
-              "lon:0.000000, lat:0.000000, gcid:0, cid:0, hole:0, scale:0, time_zone:0, samples:0\n");
 }
 
 }  // namespace

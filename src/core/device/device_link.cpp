@@ -180,7 +180,13 @@ void DeviceLink::Disconnect() {
 
 void DeviceLink::CheckPresence() {
     if (!connected_.load()) return;
-    if (!transport_.IsPresent(DevicePath()) && connected_.load()) ReportRemoval(true);
+    bool removed;
+    {
+        // The device is replaced only under this lock too, so it stays open while it is asked.
+        std::lock_guard lock(stateMutex_);
+        removed = device_ && device_->IsRemoved();
+    }
+    if (removed && connected_.load()) ReportRemoval(true);
 }
 
 void DeviceLink::ReleaseDevice() {

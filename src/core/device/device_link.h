@@ -67,8 +67,8 @@ class DeviceLink {
     // monitor's thread when CheckPresence does; set it before the link is used. It stands in for a removal
     // notification where the system sends none.
     void SetRemovalObserver(RemovalCallback observer);
-    // While connected, asks the transport whether the open device's node still exists (no exchange with the
-    // watch) and reports it to the removal observer when it does not.
+    // While connected, asks the open device whether the system reports it removed (no exchange with the watch,
+    // no wait) and reports it to the removal observer when it does.
     void CheckPresence();
 
     // Held by whoever runs a whole transfer (opening request and its blocks), so no other caller's exchange falls

@@ -26,6 +26,11 @@ std::string DeviceLink::DevicePath() const {
     return devicePath_;
 }
 
+std::uint64_t DeviceLink::ConnectionNumber() const {
+    std::lock_guard lock(stateMutex_);
+    return deviceGeneration_;
+}
+
 DeviceIdentity DeviceLink::Identity() const {
     std::lock_guard lock(stateMutex_);
     return identity_;
@@ -260,7 +265,10 @@ Status DeviceLink::ReadBlockLocked(std::span<std::uint8_t> destination, std::uin
     return {};
 }
 
-Status DeviceLink::ReadBlock(std::span<std::uint8_t> destination, std::uint32_t index) {
+Status DeviceLink::ReadBlock(std::span<std::uint8_t> destination, std::uint32_t index, std::stop_token stop) {
+    // Before the exchange lock, so that lock is given up before the end of a callback running on another thread
+    // (Disconnect takes it) is awaited.
+    std::stop_callback disconnectOnStop(stop, [this] { Disconnect(); });
     bool deviceGone = false;
     Status result;
     {

@@ -180,7 +180,7 @@ TEST(EmulatedHidrawNode, ARemovedNodesDescriptorPollsErrorAndHangUpAndItsReadsFa
     ASSERT_GE(fd, 0);
     pollfd state{fd, POLLIN, 0};
     EXPECT_EQ(poll(&state, 1, 0), 0);  // present, nothing queued
-    plugged.Unplug(false, true);
+    plugged.Unplug(false, true);       // no udev events; the node stays in /dev
     ASSERT_EQ(poll(&state, 1, 0), 1);
     EXPECT_EQ(state.revents & (POLLERR | POLLHUP), POLLERR | POLLHUP);
     char byte;
@@ -193,7 +193,7 @@ TEST(HidapiTransport, AnOpenDeviceSeesItsRemovalWithoutAnExchange) {
     OpenedNode node;
     ASSERT_TRUE(node.opened.ok());
     EXPECT_FALSE(node.Device().IsRemoved());
-    node.plugged.Unplug(false, true);  // the node stays in /dev
+    node.plugged.Unplug(false, true);  // no udev events; the node stays in /dev
     EXPECT_TRUE(node.Device().IsRemoved());
     std::vector<std::uint8_t> report(node.frame.ReportLength());
     const auto read = node.Device().Read(report, std::chrono::hours(1));  // only the removal can end it

@@ -19,7 +19,9 @@ constexpr QRect kVersionRect{12, 23, 468, 18};
 }  // namespace
 
 FirmwarePage::FirmwarePage(pages::PageContext context, QWidget* parent)
-    : ImageButtonViewPage(parent, tr(kDescription), kTimerId), version_(new QLabel(this)), presenter_(context, *this) {
+    : ImageButtonViewPage(parent, tr(kDescription), kTimerId),
+      version_(new QLabel(this)),
+      presenter_(context, *this, [this](std::function<void()> step) { RunOnWidgetThread(*this, std::move(step)); }) {
     setObjectName(QStringLiteral("firmwarePage"));
     version_->setObjectName(QStringLiteral("versionText"));
     version_->setFont(PageFont());

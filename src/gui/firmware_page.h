@@ -16,7 +16,8 @@ class FirmwarePage : public ImageButtonViewPage<pages::FirmwarePageView> {
   public:
     static constexpr int kTimerId = 1124;
 
-    // Window thread. The operations keep `context`'s link, flag and host, which must outlive the page's worker.
+    // Window thread. The operations keep `context`'s link, flag and host, which must outlive the page's worker;
+    // the page outlives the host's query thread (the host joins it first).
     FirmwarePage(pages::PageContext context, QWidget* parent = nullptr);
 
     QLabel& VersionLabel() { return *version_; }

@@ -93,6 +93,8 @@ void QtPageHost::Shutdown() {
     }
     answered_.notify_all();
     if (worker_.joinable()) worker_.join();
+    query_.request_stop();
+    if (query_.joinable()) query_.join();
 }
 
 template <class T>
@@ -208,6 +210,18 @@ LocalTime QtPageHost::Now() {
     std::tm local{};
     localtime_r(&now, &local);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+bool QtPageHost::StartQuery(std::function<void(std::stop_token)> query) {
+    if (closing_.load() || querying_.load()) return false;
+    // The previous query has returned: joining it waits at most for the end of its thread.
+    if (query_.joinable()) query_.join();
+    querying_.store(true);
+    query_ = std::jthread([this, query = std::move(query)](std::stop_token stop) {
+        query(stop);
+        querying_.store(false);
+    });
+    return true;
 }
 
 void QtPageHost::StartWorker(std::function<void()> work) {

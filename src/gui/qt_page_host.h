@@ -26,7 +26,7 @@ class QtPageHost : public pages::PageHost {
     ~QtPageHost() override;
 
     // Window thread: from now on IsClosing is true; answers callers still waiting for a dialog (Cancel, nothing
-    // chosen) and joins the worker.
+    // chosen), joins the worker, then stops the query (which ends it at once) and joins it.
     void Shutdown();
 
     void SetProgress(int position) override;
@@ -45,6 +45,8 @@ class QtPageHost : public pages::PageHost {
     std::optional<std::string> ChooseFolder(const std::string& title) override;
     LocalTime Now() override;
     void StartWorker(std::function<void()> work) override;
+    // Window thread.
+    bool StartQuery(std::function<void(std::stop_token)> query) override;
 
   private:
     // Runs `call` on the window thread and waits for its answer; `whenClosing` if the window shuts down first.
@@ -65,7 +67,9 @@ class QtPageHost : public pages::PageHost {
     std::condition_variable answered_;
     std::atomic<bool> closing_{false};  // written under mutex_, so a waiting caller sees it
     std::atomic<int> chosenSaveFilter_{0};
-    std::jthread worker_;  // started and joined on the window thread
+    std::jthread worker_;                // started and joined on the window thread
+    std::jthread query_;                 // the same
+    std::atomic<bool> querying_{false};  // set on the window thread, cleared by the query thread at its end
 };
 
 }  // namespace zomera::gui

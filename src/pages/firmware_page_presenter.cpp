@@ -20,23 +20,52 @@ std::vector<FileFilter> FirmwareFilters() {
 
 }  // namespace
 
-FirmwarePagePresenter::FirmwarePagePresenter(PageContext context, FirmwarePageView& view)
-    : UploadPagePresenter(context, view, FirmwareFilters()), firmwareView_(view) {}
+FirmwarePagePresenter::FirmwarePagePresenter(PageContext context, FirmwarePageView& view, Post post)
+    : UploadPagePresenter(context, view, FirmwareFilters()), firmwareView_(view), post_(std::move(post)) {}
 
 void FirmwarePagePresenter::OnTimer() {
-    if (!versionShown_ && context_.connected.load() == 1 && !context_.host.IsBusy()) {
-        // A transfer of any page holds the link for its whole length; the query then waits for the next tick.
-        if (const auto version = jobs::TryReadFirmwareVersion(context_.link)) {
-            firmwareView_.SetVersionText(kVersionPrefix + firmware::FirmwareVersionNumber(*version));
-            versionShown_ = true;
-        }
-    }
     const int connected = context_.connected.load();
+    // A transfer of any page holds the link for its whole length; the query then waits for a later tick.
+    if (connected == 1 && !querying_ && !context_.host.IsBusy()) {
+        const std::uint64_t connection = context_.link.ConnectionNumber();
+        if (askedConnection_ != connection) StartVersionQuery(connection);
+    }
     if (connected != ConnectedCopy() && connected == 0) {
+        askedConnection_.reset();
         versionShown_ = false;
         firmwareView_.SetVersionText("");
     }
     UploadPagePresenter::OnTimer();
+}
+
+void FirmwarePagePresenter::StartVersionQuery(std::uint64_t connection) {
+    // A version still shown names the watch of a connection that ended between two ticks.
+    if (versionShown_) {
+        versionShown_ = false;
+        firmwareView_.SetVersionText("");
+    }
+    // The query thread touches only the link and the post; the step it posts runs here, on the window thread.
+    const bool started =
+        context_.host.StartQuery([this, link = &context_.link, post = post_, connection](std::stop_token stop) {
+            auto version = jobs::TryReadFirmwareVersion(*link, stop);
+            post([this, connection, version = std::move(version)] { TakeVersion(connection, version); });
+        });
+    if (!started) return;
+    querying_ = true;
+    askedConnection_ = connection;
+}
+
+void FirmwarePagePresenter::TakeVersion(std::uint64_t connection, const Result<firmware::FirmwareVersion>& version) {
+    querying_ = false;
+    if (!version) {
+        // Refused at once because another transfer held the link: nothing was asked, so a later tick asks.
+        if (version.error().kind == ErrorKind::Cancelled) askedConnection_.reset();
+        return;
+    }
+    // An answer for a connection that has ended since; the next tick asks the new one.
+    if (context_.connected.load() != 1 || context_.link.ConnectionNumber() != connection) return;
+    firmwareView_.SetVersionText(kVersionPrefix + firmware::FirmwareVersionNumber(*version));
+    versionShown_ = true;
 }
 
 bool FirmwarePagePresenter::OpenInput(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,13 @@ class PageHost {
     // Runs `work` on a page worker thread and returns at once. One worker at a time; the host joins it before
     // the window (and the link) go away.
     virtual void StartWorker(std::function<void()> work) = 0;
+
+    // Runs `query`, a short read of the watch that must not hold up the window, on the host's query thread and
+    // returns at once; false, with nothing started, while the previous query still runs or the window is closing.
+    // A query only tries the link (it never waits behind a transfer) and posts its result itself. When the window
+    // closes the host requests a stop through the token, which ends the query at once, and joins the thread
+    // before the pages and the link go.
+    virtual bool StartQuery(std::function<void(std::stop_token)> query) = 0;
 };
 
 }  // namespace zomera::pages

@@ -1,14 +1,19 @@
 // Firmware page in a window: an update through the simulated watch, and the version text following the connection.
 #include "gui/firmware_page.h"
 
+#include <chrono>
+#include <iostream>
+
 #include "core/course/demo_samples.h"
 #include "gui/button_record.h"
 #include "gui/page_fixture.h"
 #include "support/temp_dir.h"
+#include "support/upload_requests.h"
 
 namespace zomera::gui {
 namespace {
 
+using namespace std::chrono_literals;
 using Images = std::vector<std::pair<int, int>>;
 
 class FirmwarePageTest : public test::PageFixture {};
@@ -44,6 +49,33 @@ TEST_F(FirmwarePageTest, VersionTextFollowsTheConnectionWhileThePageIsHidden) {
                 kTickLimitMs));
     connected_ = 0;
     EXPECT_TRUE(WaitFor([&] { return page->VersionLabel().text().isEmpty(); }, kTickLimitMs));
+}
+
+TEST_F(FirmwarePageTest, AWatchSilentOnTheVersionQueryNeverHoldsUpTheWindowAndClosingEndsTheQuery) {
+    // Request 1 is the identity query, 2 the version query, which the watch never answers. The limit is far
+    // beyond the waits below: a tick that waited for the reply would hold the window past them.
+    test::SimLink silent(sim::DemoContent(), test::KeepRequests({{sim::FaultKind::Timeout, 2, 1}}), 60s);
+    ASSERT_TRUE(silent.link.Connect().ok());
+    auto* page = new FirmwarePage({silent.link, connected_, host_}, &window_);
+    int ticks = 0;
+    QObject::connect(&page->Timer(), &QTimer::timeout, page, [&ticks] { ++ticks; });
+    connected_ = 1;
+    // Checks only from here on: the page and the query must be ended below before the link goes.
+    EXPECT_TRUE(WaitFor([&] { return test::RequestsWith(silent.transport.Requests(), 1) == 1; }, kTickLimitMs));
+    // The window's own timer goes on ticking while the query waits, and no tick asks again.
+    const int asked = ticks;
+    EXPECT_TRUE(WaitFor([&] { return ticks >= asked + 2; }));
+    EXPECT_EQ(test::RequestsWith(silent.transport.Requests(), 1), 1);
+    EXPECT_EQ(page->VersionLabel().text(), QString());
+
+    const auto closing = std::chrono::steady_clock::now();
+    host_.Shutdown();  // what closing the window does first
+    const auto closed = std::chrono::steady_clock::now();
+    EXPECT_FALSE(silent.link.IsConnected()) << "the query ended by its limit, not by the window closing";
+    std::cout << "the pending version query ended "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(closed - closing).count()
+              << " ms after the window began to close\n";
+    delete page;  // before the link it keeps
 }
 
 }  // namespace

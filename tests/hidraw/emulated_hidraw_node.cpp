@@ -4,11 +4,16 @@
 #include <fcntl.h>
 #include <linux/hidraw.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <stdexcept>
+#include <utility>
 
 namespace zomera::test {
 namespace {
@@ -17,6 +22,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kMaxWriteBytes = 16384;  // HID_MAX_BUFFER_SIZE
 constexpr std::uint32_t kBusUsb = 3;           // BUS_USB
+// How long the kernel may take to hand a byte from a pseudo-terminal's master to its other side.
+constexpr auto kSignalLimit = std::chrono::seconds(5);
 
 // The GObject side: a UMockdevIoctlBase subclass whose instances point at their node.
 struct NodeHandler {
@@ -98,6 +105,12 @@ void AnswerDescriptor(UMockdevIoctlClient* client, const std::vector<std::uint8_
     g_object_unref(data);
 }
 
+// Opens `path` past umockdev's wrapper of open(2): the preload would take a descriptor under /dev for an
+// emulated device and hand its reads and ioctls to the handler's thread, which is the thread that uses it here.
+int OpenPastThePreload(const char* path) {
+    return static_cast<int>(syscall(SYS_openat, AT_FDCWD, path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+}
+
 void Complete(UMockdevIoctlClient* client, long result) {
     if (result < 0)
         umockdev_ioctl_client_complete(client, -1, static_cast<int>(-result));
@@ -121,13 +134,24 @@ EmulatedHidrawNode::~EmulatedHidrawNode() {
     clock_.request_stop();
     clock_.join();
     Vanish();
-    for (int fifo : retiredFifos_) close(fifo);
     g_object_unref(handler_);
 }
 
-void EmulatedHidrawNode::Appear(const std::filesystem::path& fifo) {
+void EmulatedHidrawNode::Appear(const std::filesystem::path& node) {
     std::lock_guard lock(mutex_);
-    fifo_ = open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    signalEnd_ = OpenPastThePreload("/dev/ptmx");
+    char name[64];
+    if (signalEnd_ < 0 || grantpt(signalEnd_) != 0 || unlockpt(signalEnd_) != 0 ||
+        ptsname_r(signalEnd_, name, sizeof name) != 0)
+        throw std::runtime_error("cannot make a pseudo-terminal for " + devnode_);
+    nodeEnd_ = OpenPastThePreload(name);
+    termios raw{};
+    if (nodeEnd_ < 0 || tcgetattr(nodeEnd_, &raw) != 0) throw std::runtime_error("cannot open " + std::string(name));
+    // Bytes pass as they are, readable one by one, and nothing is echoed back.
+    cfmakeraw(&raw);
+    tcsetattr(nodeEnd_, TCSANOW, &raw);
+    std::filesystem::remove(node);
+    std::filesystem::create_symlink(name, node);
     ++generation_;
     present_ = true;
     takingWrites_ = true;
@@ -143,11 +167,11 @@ void EmulatedHidrawNode::Vanish() {
     held_.clear();
     ready_.clear();
     pending_.clear();
-    if (fifo_ >= 0) {
-        // The kernel wakes a poll on a removed node (POLLHUP); here the byte makes it readable and the read fails.
-        [[maybe_unused]] const auto woken = write(fifo_, "x", 1);
-        retiredFifos_.push_back(fifo_);
-        fifo_ = -1;
+    if (signalEnd_ >= 0) {
+        // Closing the master hangs up the node's side: every descriptor opened on it wakes with POLLHUP.
+        close(signalEnd_);
+        close(nodeEnd_);
+        signalEnd_ = nodeEnd_ = -1;
     }
 }
 
@@ -164,6 +188,11 @@ void EmulatedHidrawNode::TakeWrites() {
         g_object_unref(write.client);
     }
     held_.clear();
+}
+
+void EmulatedHidrawNode::FailNextWrite(int error) {
+    std::lock_guard lock(mutex_);
+    nextWriteError_ = error;
 }
 
 int EmulatedHidrawNode::HeldWrites() const {
@@ -228,7 +257,7 @@ bool EmulatedHidrawNode::OnRead(UMockdevIoctlClient* client) {
         const std::vector<std::uint8_t> report = std::move(ready_.front());
         ready_.pop_front();
         char byte;
-        [[maybe_unused]] const auto drained = read(fifo_, &byte, 1);
+        [[maybe_unused]] const auto drained = read(nodeEnd_, &byte, 1);
         // A buffer shorter than the report gets its first bytes; the rest of the report is lost.
         const std::size_t count = std::min<std::size_t>(report.size(), static_cast<std::size_t>(buffer->data_len));
         std::copy_n(report.begin(), count, buffer->data);
@@ -241,6 +270,10 @@ bool EmulatedHidrawNode::OnWrite(UMockdevIoctlClient* client) {
     std::lock_guard lock(mutex_);
     if (IsDeadLocked(client)) {
         umockdev_ioctl_client_complete(client, -1, ENODEV);
+        return true;
+    }
+    if (nextWriteError_ != 0) {
+        umockdev_ioctl_client_complete(client, -1, std::exchange(nextWriteError_, 0));
         return true;
     }
     UMockdevIoctlData* buffer = umockdev_ioctl_client_get_arg(client);
@@ -281,7 +314,18 @@ long EmulatedHidrawNode::TakeLocked(const std::vector<std::uint8_t>& bytes) {
 void EmulatedHidrawNode::QueueInputLocked(std::vector<std::uint8_t> report) {
     if (!present_ || ready_.size() >= kQueuedReports) return;  // the kernel drops a report that finds no room
     ready_.push_back(std::move(report));
-    [[maybe_unused]] const auto signalled = write(fifo_, "r", 1);
+    [[maybe_unused]] const auto signalled = write(signalEnd_, "r", 1);
+    AwaitSignalledLocked();
+}
+
+void EmulatedHidrawNode::AwaitSignalledLocked() const {
+    // The kernel hands the byte on a moment later (its flush work); the kernel's hidraw queue is readable at once,
+    // so wait until the node's side holds a byte for every queued report.
+    const auto deadline = Clock::now() + kSignalLimit;
+    int held = 0;
+    while (ioctl(nodeEnd_, FIONREAD, &held) == 0 && static_cast<std::size_t>(held) < ready_.size() &&
+           Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
 }
 
 void EmulatedHidrawNode::RunClock(std::stop_token stop) {

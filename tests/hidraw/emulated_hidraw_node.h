@@ -29,12 +29,14 @@ struct NodeIdentity {
 };
 
 // umockdev carries read(2), write(2) and ioctl(2) on the node to this handler (on its own thread) but not
-// poll(2). The node in the testbed is therefore a FIFO that holds one byte per queued input report, so a poll
-// of the node is readable exactly when a read finds a report, as on the kernel's node; nothing else is ever
-// written to it, so it is always writable, as hidraw is. The transport opens the node non-blocking, so a read
-// of an empty queue answers EAGAIN. Writes to a watch that stopped taking them wait like a USB transfer the
-// device does not accept: until the watch takes them again, the node vanishes (ENODEV) or the kernel's
-// limit passes (ETIMEDOUT).
+// poll(2). The node in the testbed is therefore a link to the far end of a pseudo-terminal whose near end this
+// node holds: that end holds one byte per queued input report, so a poll of the node is readable exactly when a
+// read finds a report, as on the kernel's node; nothing else is ever written to it, so it is always writable, as
+// hidraw is. When the device goes the node closes its end, which hangs every descriptor of the node up: they
+// poll POLLERR | POLLHUP from then on, as the kernel's node of a removed device does (a pseudo-terminal adds
+// POLLIN). The transport opens the node non-blocking, so a read of an empty queue answers EAGAIN. Writes to a
+// watch that stopped taking them wait like a USB transfer the device does not accept: until the watch takes them
+// again, the node vanishes (ENODEV) or the kernel's limit passes (ETIMEDOUT).
 class EmulatedHidrawNode {
   public:
     static constexpr std::chrono::milliseconds kKernelWriteLimit{5000};  // USB_CTRL_SET_TIMEOUT of usbhid
@@ -49,15 +51,18 @@ class EmulatedHidrawNode {
     const std::string& Devnode() const { return devnode_; }
     UMockdevIoctlBase* Handler() const { return handler_; }
 
-    // The node exists again with a new FIFO at `fifo`; descriptors opened before stay dead.
-    void Appear(const std::filesystem::path& fifo);
-    // The device is gone: every call on a descriptor opened before fails as on an unplugged device, a waiting
-    // poll wakes and a held write ends with ENODEV.
+    // The node exists again at `node` (in the testbed, replacing what is there); descriptors opened before stay
+    // dead.
+    void Appear(const std::filesystem::path& node);
+    // The device is gone: every call on a descriptor opened before fails as on an unplugged device, its poll
+    // reports POLLERR | POLLHUP and a held write ends with ENODEV.
     void Vanish();
 
     // Writes wait (the watch does not take its output reports) until TakeWrites, Vanish or the kernel's limit.
     void StopTakingWrites();
     void TakeWrites();
+    // The next write fails with `error` (EPIPE: the watch stalled its endpoint) and reaches nobody.
+    void FailNextWrite(int error);
     int HeldWrites() const;
     std::uint64_t WritesTaken() const;
 
@@ -82,6 +87,7 @@ class EmulatedHidrawNode {
     bool IsDeadLocked(UMockdevIoctlClient* client) const;
     long TakeLocked(const std::vector<std::uint8_t>& bytes);
     void QueueInputLocked(std::vector<std::uint8_t> report);
+    void AwaitSignalledLocked() const;
     void RunClock(std::stop_token stop);
 
     const std::string devnode_;
@@ -91,11 +97,12 @@ class EmulatedHidrawNode {
 
     mutable std::mutex mutex_;
     std::condition_variable_any changed_;
-    int fifo_ = -1;                  // the current node's FIFO, one byte per report in ready_
-    std::vector<int> retiredFifos_;  // FIFOs of vanished nodes, kept open so their readers stay awake
-    std::uint64_t generation_ = 0;   // counts appearances; a descriptor belongs to the one it was opened in
+    int signalEnd_ = -1;            // the pseudo-terminal's master: one byte written per report in ready_
+    int nodeEnd_ = -1;              // the node's side, held too, to drain a byte per report read
+    std::uint64_t generation_ = 0;  // counts appearances; a descriptor belongs to the one it was opened in
     bool present_ = false;
     bool takingWrites_ = true;
+    int nextWriteError_ = 0;
     std::uint64_t writesTaken_ = 0;
     std::map<UMockdevIoctlClient*, std::uint64_t> clients_;
     std::deque<std::vector<std::uint8_t>> ready_;

@@ -1,10 +1,12 @@
 // The hidraw transport over emulated nodes: enumeration, report lengths, identity, version, the node's kernel
-// answers, permission, numbered reports, signals and a watch that stops taking writes.
+// answers, removal of an open node, permission, numbered reports, signals, failed writes, a watch that stops taking
+// writes and requests given up on.
 #include "core/device/hidapi_transport.h"
 
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <linux/hidraw.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/device/command_frame.h"
 #include "core/device/device_link.h"
 #include "core/jobs/version_job.h"
 #include "core/sim/demo_content.h"
@@ -116,9 +119,38 @@ TEST(HidapiTransport, LengthsFromTheDescriptorIdentityAndVersion) {
     EXPECT_EQ(plugged.Requests(), 2u);
 }
 
+// The demo watch's node opened straight through the transport, driven as the link drives it.
+struct OpenedNode {
+    OpenedNode() : plugged(DemoWatch()), opened(transport.Open(kWatchNode)) {
+        EXPECT_TRUE(opened.ok()) << opened.error().detail;
+    }
+
+    HidDevice& Device() { return **opened; }
+
+    // A request of the link's shape for `command`: block 0, all-zero payload, sealed.
+    std::vector<std::uint8_t> Request(std::uint32_t command) const {
+        std::vector<std::uint8_t> bytes(frame.ReportLength());
+        frame.Seal(bytes, command);
+        return bytes;
+    }
+
+    // Reads the next reply and checks that it answers `command`.
+    Status ReadAnswerTo(std::uint32_t command) {
+        std::vector<std::uint8_t> reply(frame.ReportLength());
+        const auto received = Device().Read(reply, kLimit);
+        if (!received) return received.error();
+        return frame.Validate(reply, *received, command);
+    }
+
+    PluggedWatch plugged;
+    HidapiTransport transport;
+    Result<std::unique_ptr<HidDevice>> opened;
+    const CommandFrame frame{525};
+};
+
 TEST(EmulatedHidrawNode, AnswersTheHidrawIoctlsAsTheKernelDoes) {
     PluggedWatch plugged(DemoWatch());
-    const int fd = open(kWatchNode, O_RDWR | O_CLOEXEC);
+    const int fd = open(kWatchNode, O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     int size = 0;
     ASSERT_EQ(ioctl(fd, HIDIOCGRDESCSIZE, &size), 0);
@@ -140,6 +172,34 @@ TEST(EmulatedHidrawNode, AnswersTheHidrawIoctlsAsTheKernelDoes) {
     EXPECT_EQ(ioctl(fd, HIDIOCGRAWNAME(sizeof name), name), 8);  // cut to the buffer
     EXPECT_EQ(std::string(name, 7), "Korrin ");
     close(fd);
+}
+
+TEST(EmulatedHidrawNode, ARemovedNodesDescriptorPollsErrorAndHangUpAndItsReadsFail) {
+    PluggedWatch plugged(DemoWatch());
+    const int fd = open(kWatchNode, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    pollfd state{fd, POLLIN, 0};
+    EXPECT_EQ(poll(&state, 1, 0), 0);  // present, nothing queued
+    plugged.Unplug(false, true);       // no udev events; the node stays in /dev
+    ASSERT_EQ(poll(&state, 1, 0), 1);
+    EXPECT_EQ(state.revents & (POLLERR | POLLHUP), POLLERR | POLLHUP);
+    char byte;
+    EXPECT_EQ(read(fd, &byte, 1), -1);
+    EXPECT_EQ(errno, EIO);
+    close(fd);
+}
+
+TEST(HidapiTransport, AnOpenDeviceSeesItsRemovalWithoutAnExchange) {
+    OpenedNode node;
+    ASSERT_TRUE(node.opened.ok());
+    EXPECT_FALSE(node.Device().IsRemoved());
+    node.plugged.Unplug(false, true);  // no udev events; the node stays in /dev
+    EXPECT_TRUE(node.Device().IsRemoved());
+    std::vector<std::uint8_t> report(node.frame.ReportLength());
+    const auto read = node.Device().Read(report, std::chrono::hours(1));  // only the removal can end it
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().kind, ErrorKind::Removed);
+    EXPECT_EQ(node.plugged.Requests(), 0u);
 }
 
 // Runs `work` on a thread without the rights that let root open any file, as a user without the udev rule.
@@ -253,6 +313,82 @@ TEST(HidapiTransport, AWatchThatStopsTakingWritesEndsTheExchangeWithinTheLimit) 
     const Status next = link.ReadBlock(block, 0);
     EXPECT_TRUE(next.ok()) << next.error().detail;
     EXPECT_TRUE(link.IsConnected());
+}
+
+TEST(HidapiTransport, AFailedWriteIsARemovalOnlyWhenTheDeviceHasGone) {
+    struct Row {
+        const char* name;
+        int error;
+        bool removal;
+    };
+    const Row rows[] = {
+        {"the watch stalled its endpoint", EPIPE, false},
+        {"an I/O error", EIO, false},
+        {"no such device", ENODEV, true},
+        {"the device shut down", ESHUTDOWN, true},
+        {"no such device or address", ENXIO, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PluggedWatch plugged(DemoWatch());
+        HidapiTransport transport;
+        DeviceLink link(transport, kLimit);
+        int removals = 0;
+        link.SetRemovalObserver([&](const std::string&) { ++removals; });
+        ASSERT_TRUE(link.Connect().ok());
+        std::vector<std::uint8_t> block(link.PayloadSize());
+        link.SetCurrentCommand(firmware::kFirmwareVersionCommand);
+        plugged.Node().FailNextWrite(row.error);
+        const Status failed = link.ReadBlock(block, 0);
+        ASSERT_FALSE(failed.ok());
+        EXPECT_EQ(removals, row.removal ? 1 : 0) << failed.error().detail;
+        if (row.removal) {
+            EXPECT_EQ(failed.error().kind, ErrorKind::Removed) << failed.error().detail;
+            continue;
+        }
+        // The request never reached the watch: the wait for its reply decides, and the next exchange works.
+        EXPECT_EQ(failed.error().kind, ErrorKind::Timeout) << failed.error().detail;
+        const Status next = link.ReadBlock(block, 0);
+        EXPECT_TRUE(next.ok()) << next.error().detail;
+    }
+}
+
+TEST(HidapiTransport, AReplyToAnAbandonedRequestIsNeverTakenForTheNext) {
+    OpenedNode node;
+    ASSERT_TRUE(node.opened.ok());
+    HidDevice& device = node.Device();
+    // The kernel holds the identity request (the watch takes no report) until its caller gives up on it.
+    node.plugged.Node().StopTakingWrites();
+    auto abandoned =
+        std::async(std::launch::async, [&] { return device.Write(node.Request(kIdentityCommand), kLimit); });
+    ASSERT_TRUE(test::WaitUntil([&] { return node.plugged.Node().HeldWrites() == 1; }));
+    ASSERT_EQ(abandoned.get().error().kind, ErrorKind::Timeout);
+
+    // The next exchange as the link runs it: queued input discarded, then the request written. The watch takes
+    // the abandoned request, and answers it, after that discard, while the new request waits for it.
+    device.DiscardQueuedInput();
+    auto written = std::async(std::launch::async,
+                              [&] { return device.Write(node.Request(firmware::kFirmwareVersionCommand), kLimit); });
+    node.plugged.Node().TakeWrites();
+    const Status sent = written.get();
+    ASSERT_TRUE(sent.ok()) << sent.error().detail;
+    const Status answer = node.ReadAnswerTo(firmware::kFirmwareVersionCommand);
+    EXPECT_TRUE(answer.ok()) << "the reply to the abandoned request was taken: " << answer.error().detail;
+}
+
+TEST(HidapiTransport, ARequestGivenUpBeforeTheWriterTookItIsNeverSent) {
+    OpenedNode node;
+    ASSERT_TRUE(node.opened.ok());
+    // No time at all: the caller gives up before the writer's thread could take the request.
+    const Status given = node.Device().Write(node.Request(kIdentityCommand), 0ms);
+    ASSERT_FALSE(given.ok());
+    EXPECT_EQ(given.error().kind, ErrorKind::Timeout);
+    const Status sent = node.Device().Write(node.Request(firmware::kFirmwareVersionCommand), kLimit);
+    ASSERT_TRUE(sent.ok()) << sent.error().detail;
+    // The writer sends in order, so a request kept would have gone first.
+    EXPECT_EQ(node.plugged.Node().WritesTaken(), 1u);
+    const Status answer = node.ReadAnswerTo(firmware::kFirmwareVersionCommand);
+    EXPECT_TRUE(answer.ok()) << answer.error().detail;
 }
 
 TEST(HidapiTransport, ARemovalEndsAStalledWriteAtOnce) {

@@ -65,11 +65,21 @@ TEST(HidrawRemoval, UnplugDuringATransferEndsItAndReleasesTheLink) {
 }
 
 TEST(HidrawRemoval, UnplugWhileIdleIsNoticedWithinASecond) {
-    for (const bool announced : {true, false}) {
-        SCOPED_TRACE(announced ? "udev announces the removal" : "no udev events");
+    struct Row {
+        const char* name;
+        bool announced;
+        bool nodeStays;  // a static /dev, or a container given the node: the path outlives the device
+    };
+    const Row rows[] = {
+        {"udev announces the removal", true, false},
+        {"no udev events", false, false},
+        {"no udev events, and the node stays in /dev", false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         ServedWatch served;
         const auto unplugged = Clock::now();
-        served.plugged.Unplug(announced);
+        served.plugged.Unplug(row.announced, row.nodeStays);
         ASSERT_TRUE(WaitUntil([&] { return g_connected.load() == 0 && !served.service.Link().IsConnected(); },
                               kSecondAndMargin));
         std::cout << "idle unplug noticed after " << Milliseconds(Clock::now() - unplugged) << " ms\n";

@@ -1,11 +1,10 @@
 // The sysfs layout of a USB HID device (usb_device, usb_interface, hid, hidraw) in a umockdev testbed.
 #include "hidraw/hidraw_testbed.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 namespace zomera::test {
@@ -136,10 +135,9 @@ void HidrawTestbed::Build(Device& device, bool announce) {
             {"DEVNAME", devnode, "MAJOR", std::to_string(kHidrawMajor), "MINOR", minor});
         // The kernel's class entry links back to the hid device, where the report descriptor lies.
         umockdev_testbed_set_attribute_link(testbed_, hidraw.c_str(), "device", "..");
-        const auto fifo = InTestbed(devnode);
-        std::filesystem::create_directories(fifo.parent_path());
-        if (mkfifo(fifo.c_str(), 0660) != 0) throw std::runtime_error("cannot make the node " + fifo.string());
-        nodes_.at(devnode)->Appear(fifo);
+        const auto node = InTestbed(devnode);
+        std::filesystem::create_directories(node.parent_path());
+        nodes_.at(devnode)->Appear(node);
         device.syspaths.insert(device.syspaths.end(), {interface, hid, hidraw});
     }
     device.plugged = true;
@@ -147,7 +145,7 @@ void HidrawTestbed::Build(Device& device, bool announce) {
         for (const std::string& syspath : device.syspaths) umockdev_testbed_uevent(testbed_, syspath.c_str(), "add");
 }
 
-void HidrawTestbed::Unplug(const std::string& usbName, bool announce) {
+void HidrawTestbed::Unplug(const std::string& usbName, bool announce, bool nodesStay) {
     Device& device = devices_.at(usbName);
     if (!device.plugged) return;
     for (const HidInterfaceInfo& each : device.interfaces)
@@ -157,6 +155,10 @@ void HidrawTestbed::Unplug(const std::string& usbName, bool announce) {
         if (announce) umockdev_testbed_uevent(testbed_, syspath->c_str(), "remove");
         umockdev_testbed_remove_device(testbed_, syspath->c_str());
     }
+    // A file in place of each node: the path exists, the device behind it does not.
+    if (nodesStay)
+        for (const HidInterfaceInfo& each : device.interfaces)
+            std::ofstream(InTestbed("/dev/hidraw" + std::to_string(each.hidrawMinor)));
     device.plugged = false;
 }
 

@@ -46,7 +46,8 @@ class HidrawTestbed {
     EmulatedHidrawNode& Node(const std::string& devnode);
 
     // The device's nodes vanish and its sysfs entries go; with `announce`, udev "remove" events go out first.
-    void Unplug(const std::string& usbName, bool announce = true);
+    // With `nodesStay` the node paths still exist afterwards, as in a static /dev or a container given the node.
+    void Unplug(const std::string& usbName, bool announce = true, bool nodesStay = false);
     // The device comes back at the same place with fresh nodes; with `announce`, udev "add" events follow.
     void Plug(const std::string& usbName, bool announce = true);
 

@@ -31,7 +31,7 @@ struct PluggedWatch {
     explicit PluggedWatch(sim::WatchContent content, sim::SimOptions options = {});
 
     EmulatedHidrawNode& Node() { return testbed.Node(kWatchNode); }
-    void Unplug(bool announce = true) { testbed.Unplug(kWatchUsb, announce); }
+    void Unplug(bool announce = true, bool nodeStays = false) { testbed.Unplug(kWatchUsb, announce, nodeStays); }
     void Plug(bool announce = true) { testbed.Plug(kWatchUsb, announce); }
     std::uint64_t Requests() {
         return watch->With([](sim::WatchPeer& peer) { return peer.RequestCount(); });

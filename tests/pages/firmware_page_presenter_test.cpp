@@ -1,5 +1,8 @@
 #include "pages/firmware_page_presenter.h"
 
+#include <future>
+#include <mutex>
+
 #include <gtest/gtest.h>
 
 #include "core/firmware/firmware_image.h"
@@ -7,10 +10,12 @@
 #include "support/temp_dir.h"
 #include "support/test_page_host.h"
 #include "support/upload_requests.h"
+#include "support/wait_until.h"
 
 namespace zomera::pages {
 namespace {
 
+using namespace std::chrono_literals;
 using firmware::kModelNameTrailerBytes;
 using firmware::MakeModelNameFirmwareImage;
 using pages::MessageStyle;
@@ -33,11 +38,27 @@ std::vector<std::uint8_t> ImageOfSize(std::size_t size, const std::string& model
 }
 
 struct FirmwarePage {
-    explicit FirmwarePage(std::vector<sim::SimFault> faults = {})
-        : sim(test::SimLink::DefaultContent(), test::KeepRequests(std::move(faults))) {
+    explicit FirmwarePage(std::vector<sim::SimFault> faults = {},
+                          std::chrono::milliseconds limit = test::kTestTransferLimit)
+        : sim(test::SimLink::DefaultContent(), test::KeepRequests(std::move(faults)), limit) {
         EXPECT_TRUE(sim.link.Connect().ok());
         operation.SetUp();
     }
+
+    // The window thread's timer tick, then, as the window thread would, the steps its version query posted once
+    // that query has ended.
+    void Tick() {
+        operation.OnTimer();
+        host.JoinQuery();
+        std::vector<std::function<void()>> steps;
+        {
+            std::lock_guard lock(postedMutex);
+            steps.swap(posted);
+        }
+        for (const auto& step : steps) step();
+    }
+
+    int VersionQueries() const { return test::RequestsWith(sim.transport.Requests(), 1); }
 
     // Clicks the button with `image` written to a file the dialog answers with, and waits for the worker.
     void Update(const std::vector<std::uint8_t>& image) {
@@ -55,10 +76,15 @@ struct FirmwarePage {
 
     test::SimLink sim;
     std::atomic<int> connected{1};
+    std::mutex postedMutex;
+    std::vector<std::function<void()>> posted;  // before the host, whose query thread posts here until joined
     test::TestPageHost host;
     TestFirmwareView view;
     test::TempDir dir;
-    FirmwarePagePresenter operation{{sim.link, connected, host}, view};
+    FirmwarePagePresenter operation{{sim.link, connected, host}, view, [this](std::function<void()> step) {
+                                        std::lock_guard lock(postedMutex);
+                                        posted.push_back(std::move(step));
+                                    }};
 };
 
 TEST(FirmwarePagePresenter, WritesTheImageWithProgressAndCompletion) {
@@ -184,23 +210,62 @@ TEST(FirmwarePagePresenter, RemovalSeenByThePageBeforeABlockIsReported) {
 
 TEST(FirmwarePagePresenter, VersionTextFollowsTheConnection) {
     FirmwarePage page;
-    page.operation.OnTimer();
+    page.Tick();
     EXPECT_EQ(page.view.version, "ファームウェアバージョン 1.05.007");
-    const int queries = test::RequestsWith(page.sim.transport.Requests(), 1);
-    page.operation.OnTimer();  // once per connection
-    EXPECT_EQ(test::RequestsWith(page.sim.transport.Requests(), 1), queries);
+    const int queries = page.VersionQueries();
+    page.Tick();  // once per connection
+    EXPECT_EQ(page.VersionQueries(), queries);
 
     page.connected = 0;
-    page.operation.OnTimer();
+    page.Tick();
     EXPECT_EQ(page.view.version, "");
     EXPECT_EQ(page.view.button.LastImages(), "pair 148/153");
 
     page.connected = 1;
     page.host.EnterBusy();  // another page's transfer: no query falls between its blocks
-    page.operation.OnTimer();
+    page.Tick();
     EXPECT_EQ(page.view.version, "");
     page.host.LeaveBusy();
+    page.Tick();
+    EXPECT_EQ(page.view.version, "ファームウェアバージョン 1.05.007");
+}
+
+TEST(FirmwarePagePresenter, AVersionQueryTheWatchNeverAnswersHoldsUpNoTickAndClosingEndsIt) {
+    // Request 1 is the identity query, 2 the version query; with an hour's limit only a stop can end it.
+    FirmwarePage page({{sim::FaultKind::Timeout, 2, 1}}, std::chrono::hours(1));
     page.operation.OnTimer();
+    ASSERT_TRUE(test::WaitUntil([&] { return page.VersionQueries() == 1; }));
+    // Each tick returns while the query waits, and none asks again.
+    for (int tick = 0; tick < 3; ++tick) page.operation.OnTimer();
+    EXPECT_TRUE(page.host.QueryRunning());
+    EXPECT_EQ(page.host.QueriesStarted(), 1);
+    EXPECT_EQ(page.VersionQueries(), 1);
+
+    auto closing = std::async(std::launch::async, [&] { page.host.StopQuery(); });  // as the closing window does
+    ASSERT_EQ(closing.wait_for(10s), std::future_status::ready);
+    EXPECT_FALSE(page.sim.link.IsConnected());  // the stop cancelled the read; the monitor would connect again
+    EXPECT_EQ(page.view.version, "");
+}
+
+TEST(FirmwarePagePresenter, TheVersionIsAskedOncePerConnectionNotOncePerTick) {
+    FirmwarePage page({{sim::FaultKind::Timeout, 2, 1}});
+    // The link held by a transfer: the query is refused at once, nothing is sent, and a later tick asks.
+    {
+        const auto transfer = page.sim.link.LockTransfer();
+        page.Tick();
+    }
+    EXPECT_EQ(page.VersionQueries(), 0);
+    page.Tick();  // the watch stays silent: the query fails
+    page.Tick();
+    page.Tick();
+    EXPECT_EQ(page.VersionQueries(), 1);
+    EXPECT_EQ(page.view.version, "");
+
+    // A reconnection between two ticks, which the page's copy of the flag never showed, asks again.
+    page.sim.link.Disconnect();
+    ASSERT_TRUE(page.sim.link.Connect().ok());
+    page.Tick();
+    EXPECT_EQ(page.VersionQueries(), 2);
     EXPECT_EQ(page.view.version, "ファームウェアバージョン 1.05.007");
 }
 

@@ -59,7 +59,8 @@ TEST(UploadRemovalStress, AReplugConnectsWhileTheRemovalBoxIsUp) {
     service.Start();
     ReplugDuringTheBoxHost host(sim);
     NullFirmwareView view;
-    FirmwarePagePresenter page({service.Link(), device::g_connected, host}, view);
+    // The version query's result is not looked at here: its posted step is dropped.
+    FirmwarePagePresenter page({service.Link(), device::g_connected, host}, view, [](std::function<void()>) {});
     page.SetUp();
     test::TempDir dir;
     // About two seconds of upload at 5 ms a block: the drop below comes long before its end on any machine.

@@ -29,7 +29,7 @@ bool TestPageHost::IsBusy() const {
 }
 
 pages::MessageAnswer TestPageHost::ShowMessage(const std::string& text, const std::string& caption,
-                                             pages::MessageStyle style) {
+                                               pages::MessageStyle style) {
     std::lock_guard lock(mutex_);
     messages_.push_back({text, caption, style});
     if (messageAnswers.empty()) return pages::MessageAnswer::Ok;
@@ -46,7 +46,8 @@ std::optional<std::string> TestPageHost::OpenFile(const std::string& title,
     return openFileAnswer;
 }
 
-std::optional<std::string> TestPageHost::SaveFile(const std::string& title, const std::vector<pages::FileFilter>& filters,
+std::optional<std::string> TestPageHost::SaveFile(const std::string& title,
+                                                  const std::vector<pages::FileFilter>& filters,
                                                   const std::string& proposedName) {
     std::lock_guard lock(mutex_);
     dialogTitles_.push_back(title);
@@ -68,6 +69,27 @@ void TestPageHost::StartWorker(std::function<void()> work) {
 
 void TestPageHost::JoinWorker() {
     if (worker_.joinable()) worker_.join();
+}
+
+bool TestPageHost::StartQuery(std::function<void(std::stop_token)> query) {
+    if (closing.load() || querying_.load()) return false;
+    JoinQuery();
+    querying_.store(true);
+    ++queriesStarted_;
+    query_ = std::jthread([this, query = std::move(query)](std::stop_token stop) {
+        query(stop);
+        querying_.store(false);
+    });
+    return true;
+}
+
+void TestPageHost::JoinQuery() {
+    if (query_.joinable()) query_.join();
+}
+
+void TestPageHost::StopQuery() {
+    query_.request_stop();
+    JoinQuery();
 }
 
 std::vector<int> TestPageHost::Progress() const {

@@ -22,7 +22,10 @@ struct ShownMessage {
 
 class TestPageHost : public pages::PageHost {
   public:
-    ~TestPageHost() override { JoinWorker(); }
+    ~TestPageHost() override {
+        JoinWorker();
+        StopQuery();
+    }
 
     void SetProgress(int position) override;
     void SetProgressText(const std::string& text) override;
@@ -40,9 +43,15 @@ class TestPageHost : public pages::PageHost {
     std::optional<std::string> ChooseFolder(const std::string& title) override;
     LocalTime Now() override { return now; }
     void StartWorker(std::function<void()> work) override;
+    bool StartQuery(std::function<void(std::stop_token)> query) override;
 
     // Waits for the worker started last, if any.
     void JoinWorker();
+    // Waits for the query started last, if any; StopQuery requests its stop first, as a closing window does.
+    void JoinQuery();
+    void StopQuery();
+    bool QueryRunning() const { return querying_.load(); }
+    int QueriesStarted() const { return queriesStarted_.load(); }
 
     // Scripted answers, set before the operation runs.
     std::optional<std::string> openFileAnswer;
@@ -75,6 +84,9 @@ class TestPageHost : public pages::PageHost {
     int busyDepth_ = 0;
     int busyEnters_ = 0;
     std::thread worker_;
+    std::jthread query_;
+    std::atomic<bool> querying_{false};
+    std::atomic<int> queriesStarted_{0};
 };
 
 class TestButtonView : public pages::ImageButtonView {

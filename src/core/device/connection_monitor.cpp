@@ -41,7 +41,7 @@ void ConnectionMonitor::Run(std::stop_token stop) {
     bool searching = true;
     while (!stop.stop_requested()) {
         // While searching, woken by the event or by the limit alike. While connected, the limit passing only
-        // checks that the node still exists, for systems that send no removal events (containers, sandboxes).
+        // checks that the device is still there, for systems that send no removal events (containers, sandboxes).
         const bool woken = connectEvent_.WaitFor(pollInterval_, stop);
         if (stop.stop_requested()) break;
         if (!searching && !woken && link_.IsConnected()) {

@@ -16,8 +16,8 @@ namespace zomera::device {
 
 // The monitor thread calls Connect at once, every poll interval while nothing is connected, and whenever the
 // connect event is signalled; it sets `connected` from the result. While connected it checks once a poll
-// interval that the node still exists (DeviceLink::CheckPresence), which reports a removal to the link's removal
-// observer. OnDeviceRemoved is the device-change handler
+// interval that the system does not report the open device removed (DeviceLink::CheckPresence), which reports a
+// removal to the link's removal observer. OnDeviceRemoved is the device-change handler
 // for a removal; it runs on the window thread (the command-line tool: its own dispatch thread).
 class ConnectionMonitor {
   public:

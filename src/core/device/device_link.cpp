@@ -26,6 +26,11 @@ std::string DeviceLink::DevicePath() const {
     return devicePath_;
 }
 
+std::uint64_t DeviceLink::ConnectionNumber() const {
+    std::lock_guard lock(stateMutex_);
+    return deviceGeneration_;
+}
+
 DeviceIdentity DeviceLink::Identity() const {
     std::lock_guard lock(stateMutex_);
     return identity_;
@@ -180,7 +185,13 @@ void DeviceLink::Disconnect() {
 
 void DeviceLink::CheckPresence() {
     if (!connected_.load()) return;
-    if (!transport_.IsPresent(DevicePath()) && connected_.load()) ReportRemoval(true);
+    bool removed;
+    {
+        // The device is replaced only under this lock too, so it stays open while it is asked.
+        std::lock_guard lock(stateMutex_);
+        removed = device_ && device_->IsRemoved();
+    }
+    if (removed && connected_.load()) ReportRemoval(true);
 }
 
 void DeviceLink::ReleaseDevice() {
@@ -254,7 +265,10 @@ Status DeviceLink::ReadBlockLocked(std::span<std::uint8_t> destination, std::uin
     return {};
 }
 
-Status DeviceLink::ReadBlock(std::span<std::uint8_t> destination, std::uint32_t index) {
+Status DeviceLink::ReadBlock(std::span<std::uint8_t> destination, std::uint32_t index, std::stop_token stop) {
+    // Before the exchange lock, so that lock is given up before the end of a callback running on another thread
+    // (Disconnect takes it) is awaited.
+    std::stop_callback disconnectOnStop(stop, [this] { Disconnect(); });
     bool deviceGone = false;
     Status result;
     {

@@ -49,7 +49,9 @@ class DeviceLink {
     void SetCurrentCommand(std::uint32_t code);
     // Sends an all-zero payload with `index`; on a reply echoing `index`, copies its P payload bytes to
     // `destination` (which must hold P bytes). Leaves `destination` untouched on failure.
-    Status ReadBlock(std::span<std::uint8_t> destination, std::uint32_t index);
+    // A stop request on `stop` disconnects the link (a cancelled device carries no further exchange; the
+    // connection monitor connects again), so the read in flight ends at once.
+    Status ReadBlock(std::span<std::uint8_t> destination, std::uint32_t index, std::stop_token stop = {});
     // Sends P bytes of `data` (bytes past its end travel as zeros) with `index`; the reply must echo `index`.
     Status WriteBlock(std::span<const std::uint8_t> data, std::uint32_t index);
     // The opening request of a transfer: opening flag 1, `index`, payload word 0 = `word0` when given; payload
@@ -62,13 +64,16 @@ class DeviceLink {
     std::size_t PayloadSize() const;
     // The interface path Connect examined last; after a successful Connect, the open device's path.
     std::string DevicePath() const;
+    // Counts the devices Connect has opened: a new value means a new connection, even one whose caller never saw
+    // the connected flag drop in between.
+    std::uint64_t ConnectionNumber() const;
 
     // Called, with no lock held, on the exchanging thread when a transfer finds the device gone, and on the
     // monitor's thread when CheckPresence does; set it before the link is used. It stands in for a removal
     // notification where the system sends none.
     void SetRemovalObserver(RemovalCallback observer);
-    // While connected, asks the transport whether the open device's node still exists (no exchange with the
-    // watch) and reports it to the removal observer when it does not.
+    // While connected, asks the open device whether the system reports it removed (no exchange with the watch,
+    // no wait) and reports it to the removal observer when it does.
     void CheckPresence();
 
     // Held by whoever runs a whole transfer (opening request and its blocks), so no other caller's exchange falls

@@ -40,7 +40,7 @@ struct ReportLengths {
 };
 
 // An open interface. Read, Write and DiscardQueuedInput are called by one thread at a time (the link holds its
-// exchange lock); Cancel may be called from any thread at any time.
+// exchange lock); IsRemoved and Cancel may be called from any thread at any time.
 class HidDevice {
   public:
     virtual ~HidDevice() = default;
@@ -54,6 +54,9 @@ class HidDevice {
     virtual Result<std::size_t> Read(std::span<std::uint8_t> report, std::chrono::milliseconds limit) = 0;
     // Drops input reports already queued, so a late reply is never taken for the answer to the next request.
     virtual void DiscardQueuedInput() = 0;
+    // Whether the system reports the device removed, without an exchange with the watch and without waiting;
+    // cheap enough to ask once a second. A device that cannot tell answers false.
+    virtual bool IsRemoved() const { return false; }
     // Ends a pending Read or Write at once and makes every later one fail; the device is about to be closed.
     virtual void Cancel() = 0;
 };
@@ -79,9 +82,6 @@ class HidTransport {
     // Calls `onRemoved` with the path of each HID interface that goes away, on a thread of the transport's own.
     // A transport that cannot watch returns a watch that never calls.
     virtual std::unique_ptr<RemovalWatch> WatchRemovals(RemovalCallback onRemoved) = 0;
-    // Whether the interface at `path` is still there, without an exchange with the watch; cheap enough to ask
-    // once a second. A transport that cannot tell answers true.
-    virtual bool IsPresent([[maybe_unused]] const std::string& path) { return true; }
     // The name under which the link takes the per-user device lock (DeviceLock) before it opens `path`: one watch,
     // one name, in every process. None for a watch no other process can reach (the demo watch, test transports).
     virtual std::optional<std::string> LockKey([[maybe_unused]] const std::string& path) { return std::nullopt; }

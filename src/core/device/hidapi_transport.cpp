@@ -2,9 +2,7 @@
 #include "core/device/hidapi_transport.h"
 
 #include <hidapi/hidapi.h>
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -74,11 +72,6 @@ Result<std::vector<std::uint8_t>> HidapiTransport::ReportDescriptor(const std::s
 
 std::unique_ptr<RemovalWatch> HidapiTransport::WatchRemovals(RemovalCallback onRemoved) {
     return std::make_unique<UdevRemovalWatch>(std::move(onRemoved));
-}
-
-bool HidapiTransport::IsPresent(const std::string& path) {
-    struct stat node;
-    return stat(path.c_str(), &node) == 0 || (errno != ENOENT && errno != ENOTDIR && errno != ENODEV);
 }
 
 }  // namespace zomera::device

@@ -22,8 +22,6 @@ class HidapiTransport : public HidTransport {
     Result<std::unique_ptr<HidDevice>> Open(const std::string& path) override;
     Result<std::vector<std::uint8_t>> ReportDescriptor(const std::string& path) override;
     std::unique_ptr<RemovalWatch> WatchRemovals(RemovalCallback onRemoved) override;
-    // Whether the node still exists; no exchange with the watch.
-    bool IsPresent(const std::string& path) override;
     // The hidraw node's path: the window and the command line find the same watch under the same node.
     std::optional<std::string> LockKey(const std::string& path) override { return path; }
 

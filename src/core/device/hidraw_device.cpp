@@ -50,7 +50,12 @@ class HidrawDevice : public HidDevice {
 
     Status Write(std::span<const std::uint8_t> report, std::chrono::milliseconds limit) override {
         if (cancelled_.load()) return Error{ErrorKind::Cancelled, "transfer cancelled"};
-        return writer_.Write(node_, report, limit, cancelled_);
+        const auto deadline = Clock::now() + limit;
+        // A write given up on earlier may still be in the kernel; the watch's reply to it can come while this one
+        // waits, after the link's discard. Dropped here, so it is never read as the answer to this request.
+        if (Status idle = writer_.AwaitIdle(deadline, cancelled_); !idle) return idle;
+        DiscardQueuedInput();
+        return writer_.Write(node_, report, deadline, cancelled_);
     }
 
     Result<std::size_t> Read(std::span<std::uint8_t> report, std::chrono::milliseconds limit) override {
@@ -90,6 +95,13 @@ class HidrawDevice : public HidDevice {
         }
     }
 
+    bool IsRemoved() const override {
+        // The kernel marks the descriptor of a removed hidraw device with POLLERR | POLLHUP, also where its node
+        // stays in /dev (a static /dev, a container given the node).
+        pollfd state{node_->Fd(), 0, 0};
+        return poll(&state, 1, 0) == 1 && (state.revents & (POLLERR | POLLHUP)) != 0;
+    }
+
     void Cancel() override {
         cancelled_.store(true);
         const std::uint64_t one = 1;
@@ -120,7 +132,8 @@ Result<std::vector<std::uint8_t>> NodeDescriptor(int fd) {
 
 Result<std::unique_ptr<HidDevice>> OpenHidrawDevice(const std::string& path, std::optional<CollectionUsage> usage,
                                                     ReportWriter& writer) {
-    const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    // O_NOCTTY: whatever the node turns out to be, opening it never gives the process a controlling terminal.
+    const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == EACCES || errno == EPERM) return Error{ErrorKind::Permission, kPermissionHint};
         if (errno == ENOENT || errno == ENODEV || errno == ENXIO) return Removed();

@@ -27,7 +27,6 @@ class PermissionNoticeTransport : public device::HidTransport {
     std::unique_ptr<device::RemovalWatch> WatchRemovals(device::RemovalCallback onRemoved) override {
         return inner_->WatchRemovals(std::move(onRemoved));
     }
-    bool IsPresent(const std::string& path) override { return inner_->IsPresent(path); }
     std::optional<std::string> LockKey(const std::string& path) override { return inner_->LockKey(path); }
 
   private:

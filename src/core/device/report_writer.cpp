@@ -21,12 +21,14 @@ Status WriteReport(int fd, std::span<const std::uint8_t> bytes) {
         switch (errno) {
             case EINTR:
                 continue;
+            // Only these say the device has gone. EIO and EPIPE (the watch stalled its endpoint) come from a watch
+            // still plugged in as well; the wait for the reply, which sees a removed device, decides those.
             case ENODEV:
-            case EIO:
             case ESHUTDOWN:
-            case EPIPE:
             case ENXIO:
                 return Error{ErrorKind::Removed, "the watch was removed"};
+            case EPIPE:
+                return Error{ErrorKind::Io, "the watch refused the report (its endpoint stalled)"};
             case ETIMEDOUT:
                 return Error{ErrorKind::Timeout, "the watch did not take the report within the kernel's limit"};
             default:
@@ -53,23 +55,39 @@ void ReportWriter::Wake() {
     changed_.notify_all();
 }
 
-Status ReportWriter::Write(std::shared_ptr<HidrawNode> node, std::span<const std::uint8_t> report,
-                           std::chrono::milliseconds limit, const std::atomic<bool>& cancelled) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    const Error timeout{ErrorKind::Timeout,
-                        "the watch did not take the request within " + std::to_string(limit.count()) + " ms"};
-    std::unique_lock lock(mutex_);
-    // A write given up on earlier may still be in the kernel; the watch takes reports one after the other.
-    if (!changed_.wait_until(lock, deadline, [&] { return !job_ || cancelled.load(); })) return timeout;
+Status ReportWriter::AwaitIdleLocked(std::unique_lock<std::mutex>& lock, Clock::time_point deadline,
+                                     const std::atomic<bool>& cancelled) {
+    if (!changed_.wait_until(lock, deadline, [&] { return !job_ || cancelled.load(); }))
+        return Error{ErrorKind::Timeout, "the watch was still taking an earlier request when the time limit ran out"};
     if (cancelled.load()) return Error{ErrorKind::Cancelled, "transfer cancelled"};
+    return {};
+}
+
+Status ReportWriter::AwaitIdle(Clock::time_point deadline, const std::atomic<bool>& cancelled) {
+    std::unique_lock lock(mutex_);
+    return AwaitIdleLocked(lock, deadline, cancelled);
+}
+
+Status ReportWriter::Write(std::shared_ptr<HidrawNode> node, std::span<const std::uint8_t> report,
+                           Clock::time_point deadline, const std::atomic<bool>& cancelled) {
+    std::unique_lock lock(mutex_);
+    if (Status idle = AwaitIdleLocked(lock, deadline, cancelled); !idle) return idle;
     auto job = std::make_shared<Job>();
     job->node = std::move(node);
     job->bytes.assign(report.begin(), report.end());
     job_ = job;
     changed_.notify_all();
-    if (!changed_.wait_until(lock, deadline, [&] { return job->done || cancelled.load(); })) return timeout;
+    // No wait once the time is up: the lock stays held, so the thread cannot take the request meanwhile.
+    while (!job->done && !cancelled.load() && Clock::now() < deadline) changed_.wait_until(lock, deadline);
     if (job->done) return job->result;
-    return Error{ErrorKind::Cancelled, "transfer cancelled"};
+    // A request its caller gave up on before the thread took it is withdrawn: sent later, its reply could be taken
+    // for the answer to the next request.
+    if (!job->started) {
+        job_.reset();
+        changed_.notify_all();
+    }
+    if (cancelled.load()) return Error{ErrorKind::Cancelled, "transfer cancelled"};
+    return Error{ErrorKind::Timeout, "the watch did not take the request in time"};
 }
 
 void ReportWriter::Run(std::stop_token stop) {

@@ -34,20 +34,27 @@ class HidrawNode {
 // hidraw's write(2) blocks until the USB transfer ends (usbhid gives up after 5 s) whatever the open flags, and
 // poll(2) always reports a hidraw node writable, so neither can bound a write by the link's limit. The writer
 // thread does the blocking write; a caller waits for it with its limit. A write the caller gave up on finishes
-// on the writer (the kernel ends it within its own limit, at once on removal) and the next write waits for it.
-// Thread use: Write from the link's exchanging thread (one at a time), Wake from any thread; the destructor
-// stops and joins the thread, after the kernel has ended a write it still carries.
+// on the writer (the kernel ends it within its own limit, at once on removal) and the next write waits for it;
+// one the thread has not yet started when its caller gives up is never sent.
+// Thread use: AwaitIdle and Write from the link's exchanging thread (one at a time), Wake from any thread; the
+// destructor stops and joins the thread, after the kernel has ended a write it still carries.
 class ReportWriter {
   public:
+    using Clock = std::chrono::steady_clock;
+
     ReportWriter();
     ~ReportWriter();
     ReportWriter(const ReportWriter&) = delete;
     ReportWriter& operator=(const ReportWriter&) = delete;
 
-    // Writes `report` to the node. Timeout when the writer does not get it written within `limit`, Cancelled
-    // once `cancelled` is set (a Wake makes the wait look), Removed when the node has gone.
-    Status Write(std::shared_ptr<HidrawNode> node, std::span<const std::uint8_t> report,
-                 std::chrono::milliseconds limit, const std::atomic<bool>& cancelled);
+    // Waits until no earlier write is in flight: one given up on may still be in the kernel, and the watch takes
+    // reports one after the other. Timeout at `deadline`, Cancelled once `cancelled` is set.
+    Status AwaitIdle(Clock::time_point deadline, const std::atomic<bool>& cancelled);
+    // Writes `report` to the node, after any earlier write. Timeout when it is not written by `deadline`,
+    // Cancelled once `cancelled` is set (a Wake makes the wait look), Removed when the device has gone, Io when
+    // the watch refused it (a stalled endpoint) or another failure that the reply's wait will decide.
+    Status Write(std::shared_ptr<HidrawNode> node, std::span<const std::uint8_t> report, Clock::time_point deadline,
+                 const std::atomic<bool>& cancelled);
     // Makes waiting writers look at their cancel flags again.
     void Wake();
 
@@ -60,6 +67,8 @@ class ReportWriter {
         Status result;
     };
 
+    Status AwaitIdleLocked(std::unique_lock<std::mutex>& lock, Clock::time_point deadline,
+                           const std::atomic<bool>& cancelled);
     void Run(std::stop_token stop);
 
     std::mutex mutex_;

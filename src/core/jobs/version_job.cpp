@@ -7,10 +7,11 @@
 namespace zomera::jobs {
 namespace {
 
-Result<firmware::FirmwareVersion> ReadLocked(device::DeviceLink& link) {
+Result<firmware::FirmwareVersion> ReadLocked(device::DeviceLink& link, std::stop_token stop = {}) {
     std::vector<std::uint8_t> reply(std::max<std::size_t>(link.PayloadSize(), 7));
     link.SetCurrentCommand(firmware::kFirmwareVersionCommand);
-    if (Status read = link.ReadBlock(reply, 0); !read) return read.error().WithContext("reading the firmware version");
+    if (Status read = link.ReadBlock(reply, 0, stop); !read)
+        return read.error().WithContext("reading the firmware version");
     return firmware::FirmwareVersionFromPayload(reply);
 }
 
@@ -21,10 +22,10 @@ Result<firmware::FirmwareVersion> ReadFirmwareVersion(device::DeviceLink& link) 
     return ReadLocked(link);
 }
 
-Result<firmware::FirmwareVersion> TryReadFirmwareVersion(device::DeviceLink& link) {
+Result<firmware::FirmwareVersion> TryReadFirmwareVersion(device::DeviceLink& link, std::stop_token stop) {
     const auto transfer = link.TryLockTransfer();
     if (!transfer.owns_lock()) return Error{ErrorKind::Cancelled, "another transfer holds the link"};
-    return ReadLocked(link);
+    return ReadLocked(link, stop);
 }
 
 }  // namespace zomera::jobs

@@ -99,6 +99,7 @@ class RecordingDevice : public HidDevice {
         return read;
     }
     void DiscardQueuedInput() override { inner_->DiscardQueuedInput(); }
+    bool IsRemoved() const override { return inner_->IsRemoved(); }
     void Cancel() override { inner_->Cancel(); }
 
   private:

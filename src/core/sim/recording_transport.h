@@ -24,7 +24,6 @@ class RecordingTransport : public HidTransport {
     Result<std::unique_ptr<HidDevice>> Open(const std::string& path) override;
     Result<std::vector<std::uint8_t>> ReportDescriptor(const std::string& path) override;
     std::unique_ptr<RemovalWatch> WatchRemovals(RemovalCallback onRemoved) override;
-    bool IsPresent(const std::string& path) override { return inner_->IsPresent(path); }
     std::optional<std::string> LockKey(const std::string& path) override { return inner_->LockKey(path); }
 
     // Writes one line (thread-safe) straight to the file, so a crash keeps what came before. A recording that

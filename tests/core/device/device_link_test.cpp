@@ -176,6 +176,27 @@ TEST(DeviceLink, DisconnectEndsAPendingExchangeAtOnce) {
     EXPECT_EQ(pending.get().error().kind, ErrorKind::Removed);
 }
 
+TEST(DeviceLink, AStopRequestEndsAReadAtOnceAndTheLinkConnectsAgain) {
+    sim::SimOptions options;
+    options.faults = {{sim::FaultKind::Timeout, 2, 1}};
+    SimLink sim(SimLink::DefaultContent(), options, std::chrono::hours(1));
+    ASSERT_TRUE(sim.link.Connect().ok());
+    const auto connection = sim.link.ConnectionNumber();
+    std::stop_source stop;
+    std::vector<std::uint8_t> block(512);
+    sim.link.SetCurrentCommand(1);
+    auto pending = std::async(std::launch::async, [&] { return sim.link.ReadBlock(block, 0, stop.get_token()); });
+    ASSERT_TRUE(test::WaitUntil([&] { return sim.transport.RequestCount() == 2; }));
+    stop.request_stop();
+    ASSERT_EQ(pending.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_FALSE(pending.get().ok());
+    EXPECT_FALSE(sim.link.IsConnected());
+    ASSERT_TRUE(sim.link.Connect().ok());  // as the monitor's next pass does
+    EXPECT_GT(sim.link.ConnectionNumber(), connection);
+    sim.link.SetCurrentCommand(1);
+    EXPECT_TRUE(sim.link.ReadBlock(block, 0).ok());
+}
+
 TEST(DeviceLink, RemovalFoundByATransferIsReported) {
     SimLink sim;
     std::vector<std::string> reported;

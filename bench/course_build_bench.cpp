@@ -6,12 +6,14 @@
 
 #include "core/course/course_database.h"
 #include "core/course/course_file.h"
-#include "core/course/course_synth.h"
+#include "core/sim/course_synth.h"
 #include "core/course/rc4.h"
 
 namespace {
 
 using namespace zomera::course;
+using zomera::sim::LargeCourseFileOptions;
+using zomera::sim::MakeSyntheticCourseFilePlan;
 
 const std::vector<std::uint8_t>& LargeCourseFile() {
     static const std::vector<std::uint8_t> file =

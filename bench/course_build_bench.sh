@@ -14,7 +14,7 @@ turns=${1:-41}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$build/src/core/course/zomera-samples" --large "$work/large.dat" >/dev/null
+"$build/src/core/sim/zomera-samples" --large "$work/large.dat" >/dev/null
 python3 - "$turns" "$work" "$build/src/cli/zomera-cli" <<'PYTHON'
 import os, statistics, subprocess, sys, time
 

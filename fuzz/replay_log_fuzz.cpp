@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/device/device_link.h"
-#include "core/sim/recording_transport.h"
+#include "core/device/recording_transport.h"
 
 namespace {
 

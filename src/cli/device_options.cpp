@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "cli/progress_line.h"
-#include "core/sim/transport_factory.h"
+#include "options/transport_factory.h"
 
 namespace zomera::cli {
 namespace {
@@ -15,7 +15,7 @@ constexpr std::chrono::seconds kFirstPassLimit{15};
 }  // namespace
 
 void AddDeviceOptions(CLI::App& app, DeviceOptions& options) {
-    AddTransportOptions(app, options);
+    options::AddTransportOptions(app, options);
     AddWaitOption(app, options);
 }
 
@@ -26,7 +26,7 @@ void AddWaitOption(CLI::App& command, DeviceOptions& options) {
 }
 
 Result<std::unique_ptr<device::HidTransport>> MakeTransport(const DeviceOptions& options) {
-    return sim::MakeTransport(ToTransportChoice(options));
+    return options::MakeTransport(options::ToTransportChoice(options));
 }
 
 Result<std::unique_ptr<DeviceSession>> DeviceSession::Open(const DeviceOptions& options) {

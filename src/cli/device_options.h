@@ -16,7 +16,7 @@
 
 namespace zomera::cli {
 
-struct DeviceOptions : TransportOptions {
+struct DeviceOptions : options::TransportOptions {
     double waitSeconds = 5;
 };
 

@@ -41,13 +41,13 @@ int RunWindowApp(int argc, char** argv) {
     if (instance.Result() == SingleInstanceLock::Outcome::Unavailable)
         std::cerr << "zomera: " << instance.Problem().toStdString() << '\n';
 
-    const auto& choice = std::get<sim::TransportChoice>(options);
+    const auto& choice = std::get<options::TransportChoice>(options);
     // Kept for the window's life: a sync started by the watch's plugging in leaves the watch to this window (not
     // taken with the demo watch, which is no watch a sync could want). Without it the window runs all the same.
     std::optional<Result<device::DeviceLock>> windowClaim;
     if (!choice.demo) windowClaim.emplace(device::DeviceLock::TakeWindowClaim(device::DeviceLockFolder()));
 
-    auto transport = sim::MakeTransport(choice);
+    auto transport = options::MakeTransport(choice);
     if (!transport) {
         std::cerr << "zomera: " << transport.error().detail << '\n';
         return 1;

@@ -7,18 +7,18 @@
 
 namespace zomera::gui {
 
-std::variant<sim::TransportChoice, int> ParseWindowOptions(int argc, char** argv) {
+std::variant<options::TransportChoice, int> ParseWindowOptions(int argc, char** argv) {
     CLI::App app{"Zomera: the golf GPS watch's desktop companion window", "zomera"};
     app.set_version_flag("--version", std::string("zomera ") + ZOMERA_VERSION);
-    cli::TransportOptions options;
-    cli::AddTransportOptions(app, options);
+    options::TransportOptions options;
+    options::AddTransportOptions(app, options);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         const int status = app.exit(error);
         return status == 0 ? 0 : 2;
     }
-    return cli::ToTransportChoice(options);
+    return options::ToTransportChoice(options);
 }
 
 }  // namespace zomera::gui

@@ -3,13 +3,13 @@
 
 #include <variant>
 
-#include "core/sim/transport_factory.h"
+#include "options/transport_factory.h"
 
 namespace zomera::gui {
 
 // The chosen watch (real, --demo, --simulate DIR, --sim-fault, --sim-latency, --record FILE, --replay FILE) as a
 // transport choice, or the exit status when the program ends here (0 after --help or --version, 2 on a usage
 // error; the message is printed).
-std::variant<sim::TransportChoice, int> ParseWindowOptions(int argc, char** argv);
+std::variant<options::TransportChoice, int> ParseWindowOptions(int argc, char** argv);
 
 }  // namespace zomera::gui

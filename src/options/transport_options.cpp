@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-namespace zomera::cli {
+namespace zomera::options {
 
 void AddTransportOptions(CLI::App& app, TransportOptions& options) {
     auto* simulate = app.add_option("--simulate", options.simulateFolder,
@@ -32,8 +32,8 @@ void AddTransportOptions(CLI::App& app, TransportOptions& options) {
     replay->excludes(simulate)->excludes(demo)->excludes(record);
 }
 
-sim::TransportChoice ToTransportChoice(const TransportOptions& options) {
-    sim::TransportChoice choice;
+TransportChoice ToTransportChoice(const TransportOptions& options) {
+    TransportChoice choice;
     if (options.simulateFolder) choice.simulateFolder = *options.simulateFolder;
     choice.demo = options.demo;
     choice.latency = std::chrono::milliseconds(options.latencyMs);
@@ -44,4 +44,4 @@ sim::TransportChoice ToTransportChoice(const TransportOptions& options) {
     return choice;
 }
 
-}  // namespace zomera::cli
+}  // namespace zomera::options

@@ -8,9 +8,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "core/sim/transport_factory.h"
+#include "options/transport_factory.h"
 
-namespace zomera::cli {
+namespace zomera::options {
 
 struct TransportOptions {
     std::optional<std::string> simulateFolder;
@@ -23,6 +23,6 @@ struct TransportOptions {
 
 void AddTransportOptions(CLI::App& app, TransportOptions& options);
 
-sim::TransportChoice ToTransportChoice(const TransportOptions& options);
+TransportChoice ToTransportChoice(const TransportOptions& options);
 
-}  // namespace zomera::cli
+}  // namespace zomera::options

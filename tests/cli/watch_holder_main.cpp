@@ -11,7 +11,7 @@
 
 #include "core/device/device_link.h"
 #include "core/device/device_lock.h"
-#include "core/sim/transport_factory.h"
+#include "options/transport_factory.h"
 
 namespace {
 
@@ -46,9 +46,9 @@ int main(int argc, char** argv) {
         }
         return RunCommand(argv + 2);
     }
-    zomera::sim::TransportChoice choice;
+    zomera::options::TransportChoice choice;
     choice.simulateFolder = argv[1];
-    auto transport = zomera::sim::MakeTransport(choice);
+    auto transport = zomera::options::MakeTransport(choice);
     if (!transport) {
         std::cerr << "zomera-watch-holder: " << transport.error().detail << "\n";
         return kNotConnected;

@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QFileSystemModel>
 
-#include "core/course/demo_samples.h"
+#include "core/sim/demo_samples.h"
 #include "gui/button_record.h"
 #include "gui/page_fixture.h"
 #include "support/temp_dir.h"
@@ -43,7 +43,7 @@ TEST_F(CourseDataPageTest, ChosenCourseFileIsConvertedAndWritten) {
     connected_ = 1;
     auto* page = new CourseDataPage(Context(), &window_);
     test::TempDir folder;
-    test::WriteFileBytes(folder / "course.dat", course::DemoCourseFile());
+    test::WriteFileBytes(folder / "course.dat", sim::DemoCourseFile());
     test::ButtonRecord record(*page);
     AnswerFileDialog(QString::fromStdString((folder / "course.dat").string()));
     page->Button().click();
@@ -61,7 +61,7 @@ TEST_F(CourseDataPageTest, NothingIsSentOnceTheWindowIsClosing) {
     connected_ = 1;
     auto* page = new CourseDataPage(Context(), &window_);
     test::TempDir folder;
-    test::WriteFileBytes(folder / "course.dat", course::DemoCourseFile());
+    test::WriteFileBytes(folder / "course.dat", sim::DemoCourseFile());
     EXPECT_FALSE(host_.IsClosing());
     // The window closes while the worker still converts: the worker's check after converting sees the flag.
     host_.Shutdown();

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <iostream>
 
-#include "core/course/demo_samples.h"
+#include "core/sim/demo_samples.h"
 #include "gui/button_record.h"
 #include "gui/page_fixture.h"
 #include "support/temp_dir.h"
@@ -22,7 +22,7 @@ TEST_F(FirmwarePageTest, ChosenImageIsWrittenWithTheButtonHeldUntilTheEnd) {
     connected_ = 1;
     auto* page = new FirmwarePage(Context(), &window_);
     test::TempDir folder;
-    const auto image = course::DemoFirmwareImage();
+    const auto image = sim::DemoFirmwareImage();
     test::WriteFileBytes(folder / "firmware.bin", image);
     test::ButtonRecord record(*page);
     AnswerFileDialog(QString::fromStdString((folder / "firmware.bin").string()),

@@ -14,7 +14,7 @@
 #include "core/jobs/version_job.h"
 #include "core/sim/demo_content.h"
 #include "core/sim/sim_transport.h"
-#include "core/sim/transport_factory.h"
+#include "options/transport_factory.h"
 #include "hidraw/plugged_watch.h"
 #include "support/play_capture_output.h"
 #include "support/sim_setup.h"
@@ -125,9 +125,9 @@ TEST(HidrawJobs, ASessionRecordedThroughTheNodeIsTheReplayFixture) {
     const auto log = dir / "session.log";
     {
         test::PluggedWatch plugged(sim::DemoContent());
-        sim::TransportChoice record;
+        options::TransportChoice record;
         record.recordTo = log;
-        auto recording = sim::MakeTransport(record);  // as --record makes it
+        auto recording = options::MakeTransport(record);  // as --record makes it
         ASSERT_TRUE(recording.ok());
         EXPECT_EQ(InfoSession(**recording), "QZV_TD_WATCH_A 1.05.007");
     }
@@ -136,9 +136,9 @@ TEST(HidrawJobs, ASessionRecordedThroughTheNodeIsTheReplayFixture) {
         std::filesystem::copy_file(log, kFixture, std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(TextOf(log), TextOf(kFixture)) << "the transport now records another session";
 
-    sim::TransportChoice replayChoice;
+    options::TransportChoice replayChoice;
     replayChoice.replayFrom = kFixture;
-    auto replay = sim::MakeTransport(replayChoice);  // as --replay makes it
+    auto replay = options::MakeTransport(replayChoice);  // as --replay makes it
     ASSERT_TRUE(replay.ok()) << replay.error().detail;
     EXPECT_EQ(InfoSession(**replay), "QZV_TD_WATCH_A 1.05.007");
 }

@@ -5,9 +5,9 @@
 
 #include "core/common/byte_reader.h"
 #include "core/course/course_database.h"
-#include "core/course/course_synth.h"
+#include "core/sim/course_synth.h"
 #include "core/course/crc32_mpeg2.h"
-#include "core/course/demo_samples.h"
+#include "core/sim/demo_samples.h"
 #include "core/firmware/firmware_image.h"
 #include "support/course_reference.h"
 #include "support/temp_dir.h"
@@ -15,6 +15,11 @@
 namespace zomera::course {
 namespace {
 
+using sim::DemoCourseFile;
+using sim::DemoCourseFilePlan;
+using sim::DemoFirmwareImage;
+using sim::MakeSyntheticCourseFilePlan;
+using sim::SynthOptions;
 using Header = ImageHeaderLayout;
 using Table = CourseTableEntryLayout;
 using Record = CourseRecordLayout;

@@ -1,5 +1,5 @@
 // RecordingTransport and ReplayTransport: a recorded session replays; damaged and hostile logs are refused.
-#include "core/sim/recording_transport.h"
+#include "core/device/recording_transport.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,9 +1,13 @@
 // The demo content; names and hole texts are Shift-JIS byte literals (no conversion library needed).
-#include "core/course/demo_samples.h"
+#include "core/sim/demo_samples.h"
 
 #include "core/firmware/firmware_image.h"
 
-namespace zomera::course {
+namespace zomera::sim {
+
+// The generators write course data files with the course format's own types and writers.
+using namespace course;
+
 namespace {
 
 // 北海道リンクス倶楽部, 東京ベイサイドゴルフ, 富士山カントリー倶楽部, 琵琶湖ゴルフクラブ, 阿蘇高原コース
@@ -120,4 +124,4 @@ std::vector<std::uint8_t> DemoFirmwareImage() {
     return firmware::MakeModelNameFirmwareImage(body, "QZV_TD_WATCH_A");
 }
 
-}  // namespace zomera::course
+}  // namespace zomera::sim

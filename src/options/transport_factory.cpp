@@ -1,12 +1,12 @@
 // Building the chosen transport.
-#include "core/sim/transport_factory.h"
+#include "options/transport_factory.h"
 
 #include "core/device/hidapi_transport.h"
+#include "core/device/recording_transport.h"
 #include "core/sim/demo_content.h"
-#include "core/sim/recording_transport.h"
 #include "core/sim/sim_transport.h"
 
-namespace zomera::sim {
+namespace zomera::options {
 
 namespace {
 
@@ -30,21 +30,21 @@ Result<std::unique_ptr<device::HidTransport>> MakeInnerTransport(const Transport
             return Error{ErrorKind::InvalidFile, "--sim-fault and --sim-latency need --demo or --simulate DIR"};
         return std::unique_ptr<device::HidTransport>(std::make_unique<device::HidapiTransport>());
     }
-    SimOptions options;
+    sim::SimOptions options;
     options.latency = choice.latency;
     options.faults = choice.faults;
-    WatchContent content;
+    sim::WatchContent content;
     if (choice.demo) {
-        content = DemoContent();
+        content = sim::DemoContent();
     } else {
-        auto loaded = LoadWatchContent(*choice.simulateFolder);
+        auto loaded = sim::LoadWatchContent(*choice.simulateFolder);
         if (!loaded) return loaded.error();
         content = std::move(*loaded);
         options.receivedFolder = *choice.simulateFolder / "received";
         options.lockKey = LockKeyOf(*choice.simulateFolder);
     }
     return std::unique_ptr<device::HidTransport>(
-        std::make_unique<SimTransport>(std::move(content), std::move(options)));
+        std::make_unique<sim::SimTransport>(std::move(content), std::move(options)));
 }
 
 }  // namespace
@@ -57,4 +57,4 @@ Result<std::unique_ptr<device::HidTransport>> MakeTransport(const TransportChoic
     return std::unique_ptr<device::HidTransport>(std::move(*recording));
 }
 
-}  // namespace zomera::sim
+}  // namespace zomera::options

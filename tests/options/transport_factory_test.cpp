@@ -1,4 +1,4 @@
-#include "core/sim/transport_factory.h"
+#include "options/transport_factory.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "core/sim/watch_content.h"
 #include "support/temp_dir.h"
 
-namespace zomera::sim {
+namespace zomera::options {
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,7 +38,7 @@ TEST(TransportFactory, TheDemoWatchTakesNoDeviceLock) {
 // One folder, one lock, whichever way a command names it.
 TEST(TransportFactory, ASimulatedFolderIsLockedUnderItsResolvedPath) {
     test::TempDir dir;
-    ASSERT_TRUE(SaveWatchContent(DemoContent(), dir / "watch").ok());
+    ASSERT_TRUE(sim::SaveWatchContent(sim::DemoContent(), dir / "watch").ok());
     fs::create_directory_symlink(dir / "watch", dir / "link");
     const std::string resolved = fs::canonical(dir / "watch").string();
     struct Row {
@@ -58,4 +58,4 @@ TEST(TransportFactory, ASimulatedFolderIsLockedUnderItsResolvedPath) {
 }
 
 }  // namespace
-}  // namespace zomera::sim
+}  // namespace zomera::options

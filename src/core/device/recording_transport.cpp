@@ -1,5 +1,5 @@
 // Recording every exchange as a text line, and replaying such a log through the same port.
-#include "core/sim/recording_transport.h"
+#include "core/device/recording_transport.h"
 
 #include "core/common/file_input.h"
 

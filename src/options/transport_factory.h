@@ -11,12 +11,12 @@
 #include "core/device/hid_transport.h"
 #include "core/sim/sim_faults.h"
 
-namespace zomera::sim {
+namespace zomera::options {
 
 struct TransportChoice {
     std::optional<std::filesystem::path> simulateFolder;  // --simulate DIR
     bool demo = false;                                    // --demo
-    std::vector<SimFault> faults;                         // --sim-fault
+    std::vector<sim::SimFault> faults;                         // --sim-fault
     std::chrono::milliseconds latency{0};                 // --sim-latency
     std::optional<std::filesystem::path> recordTo;        // --record FILE: log every exchange
     std::optional<std::filesystem::path> replayFrom;      // --replay FILE: answer from such a log
@@ -27,4 +27,4 @@ struct TransportChoice {
 // refused.
 Result<std::unique_ptr<device::HidTransport>> MakeTransport(const TransportChoice& choice);
 
-}  // namespace zomera::sim
+}  // namespace zomera::options

@@ -1,5 +1,5 @@
 // A small deterministic generator (splitmix64), so the same seed gives the same file everywhere.
-#include "core/course/course_synth.h"
+#include "core/sim/course_synth.h"
 
 #include <algorithm>
 #include <string>
@@ -9,7 +9,11 @@
 #include "core/course/course_layout.h"
 #include "core/course/course_record.h"
 
-namespace zomera::course {
+namespace zomera::sim {
+
+// The generators write course data files with the course format's own types and writers.
+using namespace course;
+
 namespace {
 
 class Random {
@@ -197,4 +201,4 @@ SynthOptions LargeCourseFileOptions() {
     return options;
 }
 
-}  // namespace zomera::course
+}  // namespace zomera::sim

@@ -7,7 +7,7 @@
 
 #include "core/course/course_file_writer.h"
 
-namespace zomera::course {
+namespace zomera::sim {
 
 struct SynthOptions {
     std::uint32_t seed = 1;
@@ -28,10 +28,10 @@ struct SynthOptions {
 
 // Every generated course stays inside the limits of the record conversion (at most 15 kept typed positions, string
 // area under 1 KiB, record within 128 KiB: a hole that would pass it is left out), so the whole file converts.
-CourseFilePlan MakeSyntheticCourseFilePlan(const SynthOptions& options);
+course::CourseFilePlan MakeSyntheticCourseFilePlan(const SynthOptions& options);
 
 // The settings of the large file of the benchmarks and of `zomera-samples --large`: hundreds of courses in a
 // file of about 9.6 MiB whose image fills the 8 MiB limit to within one course.
 SynthOptions LargeCourseFileOptions();
 
-}  // namespace zomera::course
+}  // namespace zomera::sim

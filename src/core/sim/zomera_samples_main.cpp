@@ -8,12 +8,13 @@
 #include <string>
 
 #include "core/course/course_file.h"
-#include "core/course/course_synth.h"
-#include "core/course/demo_samples.h"
+#include "core/sim/course_synth.h"
+#include "core/sim/demo_samples.h"
 
 namespace {
 
 using namespace zomera::course;
+using namespace zomera::sim;
 
 bool Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "gui/when_modal.h"
-#include "gui_support.h"
+#include "gui/gui_support.h"
 
 namespace zomera::controls {
 namespace {

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "gui/controls/bitmap_resources.h"
-#include "gui_support.h"
+#include "gui/gui_support.h"
 
 namespace zomera::controls {
 namespace {

@@ -214,7 +214,7 @@ TEST(HidapiTransport, ASignalDuringAReadIsNotARemoval) {
     auto result = std::async(std::launch::async, [&] {
         reader.set_value(pthread_self());
         std::vector<std::uint8_t> block(link.PayloadSize());
-        link.SetCurrentCommand(firmware::kFirmwareVersionCommand);
+        link.SetCurrentCommand(device::Command::FirmwareVersion);
         const Status read = link.ReadBlock(block, 0);
         done = true;
         return read;
@@ -237,7 +237,7 @@ TEST(HidapiTransport, AWatchThatStopsTakingWritesEndsTheExchangeWithinTheLimit) 
     DeviceLink link(transport, kLimit);
     ASSERT_TRUE(link.Connect().ok());
     std::vector<std::uint8_t> block(link.PayloadSize());
-    link.SetCurrentCommand(firmware::kFirmwareVersionCommand);
+    link.SetCurrentCommand(device::Command::FirmwareVersion);
 
     plugged.Node().StopTakingWrites();
     const auto start = Clock::now();
@@ -263,7 +263,7 @@ TEST(HidapiTransport, ARemovalEndsAStalledWriteAtOnce) {
     plugged.Node().StopTakingWrites();
     auto pending = std::async(std::launch::async, [&] {
         std::vector<std::uint8_t> block(link.PayloadSize());
-        link.SetCurrentCommand(firmware::kFirmwareVersionCommand);
+        link.SetCurrentCommand(device::Command::FirmwareVersion);
         return link.ReadBlock(block, 0);
     });
     ASSERT_TRUE(test::WaitUntil([&] { return plugged.Node().HeldWrites() == 1; }));

@@ -6,7 +6,6 @@
 
 #include "core/device/device_service.h"
 #include "core/device/hidapi_transport.h"
-#include "core/firmware/firmware_version.h"
 #include "core/jobs/play_jobs.h"
 #include "core/sim/demo_content.h"
 #include "hidraw/plugged_watch.h"
@@ -86,7 +85,7 @@ TEST(HidrawRemoval, ReplugConnectsWithinASecond) {
     std::cout << "reconnected " << Milliseconds(Clock::now() - plugged) << " ms after the re-plug\n";
     std::vector<std::uint8_t> block(served.service.Link().PayloadSize());
     auto transfer = served.service.Link().LockTransfer();
-    served.service.Link().SetCurrentCommand(firmware::kFirmwareVersionCommand);
+    served.service.Link().SetCurrentCommand(device::Command::FirmwareVersion);
     EXPECT_TRUE(served.service.Link().ReadBlock(block, 0).ok());
 }
 

@@ -83,7 +83,7 @@ struct Page {
     std::vector<Request> Requests() const {
         std::vector<Request> requests;
         for (const auto& request : sim.transport.Requests())
-            if (request[3] != device::kIdentityCommand)
+            if (request[3] != device::CodeOf(device::Command::Identity))
                 requests.push_back({request[3], request[4] == 1, *U32LeAt(request, 5)});
         return requests;
     }

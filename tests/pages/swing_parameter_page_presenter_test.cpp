@@ -33,7 +33,7 @@ struct Page {
     std::vector<std::vector<std::uint8_t>> Requests() const {
         std::vector<std::vector<std::uint8_t>> requests;
         for (auto& request : sim.transport.Requests())
-            if (request[3] != device::kIdentityCommand) requests.push_back(request);
+            if (request[3] != device::CodeOf(device::Command::Identity)) requests.push_back(request);
         return requests;
     }
     std::vector<std::string> MessageTexts() const {

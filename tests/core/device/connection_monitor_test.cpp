@@ -133,7 +133,7 @@ TEST(DeviceService, RemovalNotificationAndFailedTransferBothDisconnect) {
     sim->Unplug(false);
     EXPECT_EQ(g_connected.load(), 1);
     std::vector<std::uint8_t> block(512);
-    service.Link().SetCurrentCommand(1);
+    service.Link().SetCurrentCommand(device::Command::FirmwareVersion);
     EXPECT_EQ(service.Link().ReadBlock(block, 0).error().kind, ErrorKind::Removed);
     ASSERT_TRUE(WaitUntil([] { return g_connected.load() == 0; }));
 }

@@ -38,7 +38,7 @@ TEST(LinkStress, RemovalsRaceTransfersWithoutHarm) {
                 continue;
             }
             auto transfer = link.LockTransfer();
-            const auto size = link.OpeningRequest(5, 0, std::nullopt);
+            const auto size = link.OpeningRequest(device::Command::GpsLog, 0, std::nullopt);
             if (!size) continue;
             const std::uint32_t blocks = BlockCount(*size, 512);
             std::vector<std::uint8_t> received(std::size_t{blocks} * 512);
@@ -61,7 +61,7 @@ TEST(LinkStress, RemovalsRaceTransfersWithoutHarm) {
             (void)link.Identity();
             if (g_connected.load() == 1)
                 if (auto transfer = link.TryLockTransfer(); transfer.owns_lock()) {
-                    link.SetCurrentCommand(1);
+                    link.SetCurrentCommand(device::Command::FirmwareVersion);
                     (void)link.ReadBlock(version, 0);
                 }
             std::this_thread::sleep_for(1ms);
@@ -110,7 +110,7 @@ TEST(LinkStress, BurstsOfRemovalNoticesForAWatchThatStaysPluggedLeaveAWorkingLin
     auto versionReads = [&] {
         std::vector<std::uint8_t> version(512);
         auto transfer = link.LockTransfer();
-        link.SetCurrentCommand(1);
+        link.SetCurrentCommand(device::Command::FirmwareVersion);
         return link.ReadBlock(version, 0).ok();
     };
     const int rounds = StressRounds(200);

@@ -125,8 +125,8 @@ MainWindow::MainWindow(std::unique_ptr<device::HidTransport> transport, QWidget*
     tabStrip_->Bar().setFocus();
     connect(&tabStrip_->Bar(), &QTabBar::currentChanged, this, [this](int item) { Show(pages_.AtTabItem(item)); });
 
-    device::g_connected.store(0);
-    g_busy.store(0);
+    device::g_connected.store(false);
+    g_busy.store(false);
     if (service_) service_->Start();
 }
 
@@ -134,7 +134,7 @@ MainWindow::~MainWindow() {
     host_->Shutdown();
     service_.reset();
     dispatcher_.reset();
-    device::g_connected.store(0);
+    device::g_connected.store(false);
     delete tabStrip_;  // the pages, while the host they keep still exists
 }
 

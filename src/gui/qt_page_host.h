@@ -17,7 +17,7 @@ namespace zomera::gui {
 
 // 1 while a page operation runs: tabs cannot be switched and the window cannot be closed. Set by the window's
 // PageHost; the pages read it through PageHost::IsBusy, the main window and its tab strip directly.
-inline std::atomic<int> g_busy{0};
+inline std::atomic<bool> g_busy{false};
 
 class QtPageHost : public pages::PageHost {
   public:
@@ -33,7 +33,7 @@ class QtPageHost : public pages::PageHost {
     void SetProgressText(const std::string& text) override;
     void EnterBusy() override;
     void LeaveBusy() override;
-    bool IsBusy() const override { return g_busy.load() != 0; }
+    bool IsBusy() const override { return g_busy.load(); }
     bool IsClosing() const override { return closing_.load(); }
     pages::MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
                                      pages::MessageStyle style) override;

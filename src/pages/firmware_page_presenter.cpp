@@ -24,15 +24,15 @@ FirmwarePagePresenter::FirmwarePagePresenter(PageContext context, FirmwarePageVi
     : UploadPagePresenter(context, view, FirmwareFilters()), firmwareView_(view) {}
 
 void FirmwarePagePresenter::OnTimer() {
-    if (!versionShown_ && context_.connected.load() == 1 && !context_.host.IsBusy()) {
+    if (!versionShown_ && context_.connected.load() && !context_.host.IsBusy()) {
         // A transfer of any page holds the link for its whole length; the query then waits for the next tick.
         if (const auto version = jobs::TryReadFirmwareVersion(context_.link)) {
             firmwareView_.SetVersionText(kVersionPrefix + firmware::FirmwareVersionNumber(*version));
             versionShown_ = true;
         }
     }
-    const int connected = context_.connected.load();
-    if (connected != ConnectedCopy() && connected == 0) {
+    const bool connected = context_.connected.load();
+    if (connected != ConnectedCopy() && !connected) {
         versionShown_ = false;
         firmwareView_.SetVersionText("");
     }

@@ -22,7 +22,7 @@ struct ButtonImages {
 
 class FollowingButton {
   public:
-    FollowingButton(ImageButtonView& view, std::atomic<int>& connected, ButtonImages images)
+    FollowingButton(ImageButtonView& view, std::atomic<bool>& connected, ButtonImages images)
         : view_(view), connected_(connected), images_(images) {}
 
     // Window thread: shows the pair for the flag and keeps a copy of it.
@@ -31,7 +31,7 @@ class FollowingButton {
     void OnTimer();
     // The flag as the button last showed it; a click decides by this copy, so a watch plugged in less than a
     // tick ago is still refused. Any thread.
-    int ConnectedCopy() const { return connectedCopy_.load(); }
+    bool ConnectedCopy() const { return connectedCopy_.load(); }
 
     // The refusal of a click without a watch: the refusing image while the message is up, then the pair again.
     void Refuse(PageHost& host);
@@ -42,12 +42,12 @@ class FollowingButton {
     void ShowIdleConnected();
 
   private:
-    void ShowPairFor(int connected);
+    void ShowPairFor(bool connected);
 
     ImageButtonView& view_;
-    std::atomic<int>& connected_;
+    std::atomic<bool>& connected_;
     const ButtonImages images_;
-    std::atomic<int> connectedCopy_{0};
+    std::atomic<bool> connectedCopy_{false};
 };
 
 }  // namespace zomera::pages

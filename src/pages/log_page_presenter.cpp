@@ -35,11 +35,11 @@ LogPagePresenter::LogPagePresenter(PageContext context, LogPageView& view, LogPa
 void LogPagePresenter::SetUp() {
     view_.SetButtonImage(LogButton::GetList, kButtonImage);
     view_.SetButtonImage(LogButton::ClearLog, kButtonImage);
-    connectedCopy_.store(context_.connected.load() != 0);
+    connectedCopy_.store(context_.connected.load());
 }
 
 void LogPagePresenter::OnTimer() {
-    connectedCopy_.store(context_.connected.load() != 0);
+    connectedCopy_.store(context_.connected.load());
 }
 
 void LogPagePresenter::OnSelectionChanged() {
@@ -63,7 +63,7 @@ bool LogPagePresenter::CheckConnected() {
 
 jobs::JobControl LogPagePresenter::Control(bool& removed) {
     jobs::JobControl control;
-    control.watchPresent = [this, &removed] { return !(removed = context_.connected.load() == 0); };
+    control.watchPresent = [this, &removed] { return !(removed = !context_.connected.load()); };
     control.progress = [this](const jobs::Progress& progress) { context_.host.SetProgress(progress.percent); };
     return control;
 }

@@ -10,7 +10,7 @@ namespace zomera::pages {
 
 struct PageContext {
     device::DeviceLink& link;
-    std::atomic<int>& connected;  // g_connected in the tool
+    std::atomic<bool>& connected;  // g_connected in the tool
     PageHost& host;
 };
 

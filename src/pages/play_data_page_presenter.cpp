@@ -72,7 +72,7 @@ PlayDataPagePresenter::PlayDataPagePresenter(PageContext context, PlayDataPageVi
 
 jobs::JobControl PlayDataPagePresenter::Control() {
     jobs::JobControl control;
-    control.watchPresent = [this] { return !(removalNoticed_ = context_.connected.load() == 0); };
+    control.watchPresent = [this] { return !(removalNoticed_ = !context_.connected.load()); };
     control.progress = [this](const jobs::Progress& progress) { context_.host.SetProgress(progress.percent); };
     return control;
 }
@@ -91,7 +91,7 @@ void PlayDataPagePresenter::OnImportClicked() {
     counts_ = {};
     host.SetProgress(0);
     host.SetProgressText("");
-    if (button_.ConnectedCopy() == 0) {
+    if (!button_.ConnectedCopy()) {
         button_.Refuse(host);
         lastRun_.Fail("no watch connected");
         return;

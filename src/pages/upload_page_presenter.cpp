@@ -17,7 +17,7 @@ UploadPagePresenter::UploadPagePresenter(PageContext context, ImageButtonView& v
 void UploadPagePresenter::OnClick() {
     context_.host.SetProgress(0);
     context_.host.SetProgressText("");
-    if (button_.ConnectedCopy() == 0) {
+    if (!button_.ConnectedCopy()) {
         button_.Refuse(context_.host);
         lastRun_.Fail("no watch connected");
         return;
@@ -50,7 +50,7 @@ void UploadPagePresenter::RunUpload(const std::string& path) {
         // The page's copy of the flag decides whether the watch is still there before each block.
         bool removed = false;
         jobs::JobControl control;
-        control.watchPresent = [&] { return !(removed = button_.ConnectedCopy() == 0); };
+        control.watchPresent = [&] { return !(removed = !button_.ConnectedCopy()); };
         control.progress = [&](const jobs::Progress& progress) { host.SetProgress(progress.percent); };
         const Status sent = Send(*data, control);
         if (removed) {

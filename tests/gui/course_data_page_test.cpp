@@ -17,7 +17,7 @@ using Images = std::vector<std::pair<int, int>>;
 class CourseDataPageTest : public test::PageFixture {};
 
 TEST_F(CourseDataPageTest, GolfFilesFilterMatchesBothExtensions) {
-    connected_ = 1;
+    connected_ = true;
     auto* page = new CourseDataPage(Context(), &window_);
     bool asked = false;
     test::WhenModal<QFileDialog>(window_, [&](QFileDialog* dialog) {
@@ -40,7 +40,7 @@ TEST_F(CourseDataPageTest, GolfFilesFilterMatchesBothExtensions) {
 }
 
 TEST_F(CourseDataPageTest, ChosenCourseFileIsConvertedAndWritten) {
-    connected_ = 1;
+    connected_ = true;
     auto* page = new CourseDataPage(Context(), &window_);
     test::TempDir folder;
     test::WriteFileBytes(folder / "course.dat", course::DemoCourseFile());
@@ -58,7 +58,7 @@ TEST_F(CourseDataPageTest, ChosenCourseFileIsConvertedAndWritten) {
 }
 
 TEST_F(CourseDataPageTest, NothingIsSentOnceTheWindowIsClosing) {
-    connected_ = 1;
+    connected_ = true;
     auto* page = new CourseDataPage(Context(), &window_);
     test::TempDir folder;
     test::WriteFileBytes(folder / "course.dat", course::DemoCourseFile());

@@ -14,7 +14,7 @@ using Images = std::vector<std::pair<int, int>>;
 class FirmwarePageTest : public test::PageFixture {};
 
 TEST_F(FirmwarePageTest, ChosenImageIsWrittenWithTheButtonHeldUntilTheEnd) {
-    connected_ = 1;
+    connected_ = true;
     auto* page = new FirmwarePage(Context(), &window_);
     test::TempDir folder;
     const auto image = course::DemoFirmwareImage();
@@ -30,19 +30,19 @@ TEST_F(FirmwarePageTest, ChosenImageIsWrittenWithTheButtonHeldUntilTheEnd) {
     EXPECT_EQ(record.images, (Images{{142, 0}, {141, 140}}));
     EXPECT_EQ(record.enabled, (std::vector<bool>{false, true}));
     EXPECT_EQ(busyEntered_.load(), 1);
-    EXPECT_EQ(busyShown_.load(), 0);
+    EXPECT_FALSE(busyShown_.load());
 }
 
 TEST_F(FirmwarePageTest, VersionTextFollowsTheConnectionWhileThePageIsHidden) {
     auto* page = new FirmwarePage(Context(), &window_);
     ASSERT_FALSE(page->isVisible());
     EXPECT_EQ(page->VersionLabel().text(), QString());
-    connected_ = 1;
+    connected_ = true;
     // The demo watch runs firmware major 1, minor 5, build 7.
     EXPECT_TRUE(
         WaitFor([&] { return page->VersionLabel().text() == QStringLiteral("ファームウェアバージョン 1.05.007"); },
                 kTickLimitMs));
-    connected_ = 0;
+    connected_ = false;
     EXPECT_TRUE(WaitFor([&] { return page->VersionLabel().text().isEmpty(); }, kTickLimitMs));
 }
 

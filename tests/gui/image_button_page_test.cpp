@@ -42,14 +42,14 @@ class ImageButtonPageTest : public test::PageFixture {
 TEST_F(ImageButtonPageTest, ImagesFollowTheConnectedFlagWithinATick) {
     for (const auto& row : kPages) {
         SCOPED_TRACE(row.name);
-        connected_ = 0;
+        connected_ = false;
         ImageButtonPage* page = row.make(Context(), &window_);
         EXPECT_TRUE(Shows(*page, row.offlineHover, row.offlineIdle));
         EXPECT_EQ(page->Button().geometry(), QRect(18, 43, 140, 134));
         EXPECT_EQ(page->Description().geometry(), QRect(165, 43, 504, 134));
-        connected_ = 1;
+        connected_ = true;
         EXPECT_TRUE(WaitFor([&] { return Shows(*page, row.connectedHover, row.connectedIdle); }, kTickLimitMs));
-        connected_ = 0;
+        connected_ = false;
         EXPECT_TRUE(WaitFor([&] { return Shows(*page, row.offlineHover, row.offlineIdle); }, kTickLimitMs));
         delete page;
     }
@@ -58,7 +58,7 @@ TEST_F(ImageButtonPageTest, ImagesFollowTheConnectedFlagWithinATick) {
 TEST_F(ImageButtonPageTest, ClickWhileNotConnectedShowsTheCheckConnectionBox) {
     for (const auto& row : kPages) {
         SCOPED_TRACE(row.name);
-        connected_ = 0;
+        connected_ = false;
         ImageButtonPage* page = row.make(Context(), &window_);
         progress_.SetValue(40);
         progress_.SetText(QStringLiteral("old"));
@@ -84,7 +84,7 @@ TEST_F(ImageButtonPageTest, ClickWhileNotConnectedShowsTheCheckConnectionBox) {
 TEST_F(ImageButtonPageTest, CancelledDialogRestoresThePairAndLeavesTheBarEmpty) {
     for (const auto& row : kPages) {
         SCOPED_TRACE(row.name);
-        connected_ = 1;
+        connected_ = true;
         ImageButtonPage* page = row.make(Context(), &window_);
         progress_.SetValue(40);
         progress_.SetText(QStringLiteral("old"));
@@ -101,7 +101,7 @@ TEST_F(ImageButtonPageTest, CancelledDialogRestoresThePairAndLeavesTheBarEmpty) 
         EXPECT_TRUE(page->Button().isEnabled());
         EXPECT_EQ(progress_.Value(), 0);
         EXPECT_EQ(progress_.Text(), QString());
-        EXPECT_EQ(g_busy.load(), 0);
+        EXPECT_FALSE(g_busy.load());
         delete page;
     }
 }

@@ -51,7 +51,7 @@ TEST_F(LogPageTest, LabelsFitTheirPlacesInTheTemplateFont) {
 }
 
 TEST_F(LogPageTest, GetListWithoutConnectionShowsNoUsbConnection) {
-    connected_ = 0;
+    connected_ = false;
     auto* page = new LogPage(LogKind::Gps, Context(), &window_);
     bool asked = false;
     test::WhenModal<QMessageBox>(window_, [&](QMessageBox* box) {
@@ -67,7 +67,7 @@ TEST_F(LogPageTest, GetListWithoutConnectionShowsNoUsbConnection) {
 }
 
 TEST_F(LogPageTest, ListedLogIsSavedIntoTheChosenFolder) {
-    connected_ = 1;
+    connected_ = true;
     for (const auto& row : kKinds) {
         SCOPED_TRACE(row.name);
         auto* page = new LogPage(row.kind, Context(), &window_);
@@ -93,7 +93,7 @@ TEST_F(LogPageTest, ListedLogIsSavedIntoTheChosenFolder) {
         EXPECT_EQ(saved.parent_path(), folder.path());
         EXPECT_TRUE(saved.filename().string().starts_with(row.filePrefix));
         EXPECT_TRUE(std::filesystem::exists(saved));
-        EXPECT_TRUE(WaitFor([&] { return page->Button(pages::LogButton::GetList).isEnabled() && g_busy.load() == 0; }));
+        EXPECT_TRUE(WaitFor([&] { return page->Button(pages::LogButton::GetList).isEnabled() && !g_busy.load(); }));
         delete page;
     }
 }

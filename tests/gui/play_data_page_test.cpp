@@ -15,7 +15,7 @@ using Images = std::vector<std::pair<int, int>>;
 class PlayDataPageTest : public test::PageFixture {};
 
 TEST_F(PlayDataPageTest, ImportWritesTheCsvFileNamedInTheSaveDialog) {
-    connected_ = 1;
+    connected_ = true;
     auto* page = new PlayDataPage(Context(), &window_);
     EXPECT_FALSE(page->TestBinButton().isVisibleTo(page));
     EXPECT_LE(page->TestBinButton().font().pixelSize(), 11);  // the template font, not the window's 13 pixels
@@ -39,7 +39,7 @@ TEST_F(PlayDataPageTest, ImportWritesTheCsvFileNamedInTheSaveDialog) {
     EXPECT_EQ(record.images, (Images{{139, 0}, {138, 137}}));
     EXPECT_EQ(record.enabled, (std::vector<bool>{false, true}));
     EXPECT_EQ(busyEntered_.load(), 1);
-    EXPECT_EQ(busyShown_.load(), 0);
+    EXPECT_FALSE(busyShown_.load());
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST(HidrawRemoval, UnplugDuringATransferEndsItAndReleasesTheLink) {
         DeviceLink& link = served.service.Link();
         auto download = std::async(std::launch::async, [&] {
             jobs::JobControl control;
-            control.watchPresent = [] { return g_connected.load() == 1; };
+            control.watchPresent = [] { return g_connected.load(); };
             return jobs::DownloadPlay(link, 0, 2, control);
         });
         const auto before = served.plugged.Requests();
@@ -58,7 +58,7 @@ TEST(HidrawRemoval, UnplugDuringATransferEndsItAndReleasesTheLink) {
         const auto play = download.get();
         ASSERT_FALSE(play.ok());
         EXPECT_EQ(play.error().kind, ErrorKind::Removed) << play.error().detail;
-        ASSERT_TRUE(WaitUntil([&] { return g_connected.load() == 0 && !link.IsConnected(); }, kSecondAndMargin));
+        ASSERT_TRUE(WaitUntil([&] { return !g_connected.load() && !link.IsConnected(); }, kSecondAndMargin));
         std::cout << "transfer ended " << Milliseconds(ended - unplugged) << " ms after the unplug\n";
     }
 }
@@ -69,8 +69,8 @@ TEST(HidrawRemoval, UnplugWhileIdleIsNoticedWithinASecond) {
         ServedWatch served;
         const auto unplugged = Clock::now();
         served.plugged.Unplug(announced);
-        ASSERT_TRUE(WaitUntil([&] { return g_connected.load() == 0 && !served.service.Link().IsConnected(); },
-                              kSecondAndMargin));
+        ASSERT_TRUE(
+            WaitUntil([&] { return !g_connected.load() && !served.service.Link().IsConnected(); }, kSecondAndMargin));
         std::cout << "idle unplug noticed after " << Milliseconds(Clock::now() - unplugged) << " ms\n";
     }
 }
@@ -78,10 +78,10 @@ TEST(HidrawRemoval, UnplugWhileIdleIsNoticedWithinASecond) {
 TEST(HidrawRemoval, ReplugConnectsWithinASecond) {
     ServedWatch served;
     served.plugged.Unplug();
-    ASSERT_TRUE(WaitUntil([] { return g_connected.load() == 0; }));
+    ASSERT_TRUE(WaitUntil([] { return !g_connected.load(); }));
     const auto plugged = Clock::now();
     served.plugged.Plug();
-    ASSERT_TRUE(WaitUntil([] { return g_connected.load() == 1; }, kSecondAndMargin));
+    ASSERT_TRUE(WaitUntil([] { return g_connected.load(); }, kSecondAndMargin));
     std::cout << "reconnected " << Milliseconds(Clock::now() - plugged) << " ms after the re-plug\n";
     std::vector<std::uint8_t> block(served.service.Link().PayloadSize());
     auto transfer = served.service.Link().LockTransfer();

@@ -31,7 +31,7 @@ struct CoursePage {
     }
 
     test::SimLink sim;
-    std::atomic<int> connected{1};
+    std::atomic<bool> connected{true};
     test::TestPageHost host;
     test::TestButtonView view;
     test::TempDir dir;

@@ -54,7 +54,7 @@ struct FirmwarePage {
     }
 
     test::SimLink sim;
-    std::atomic<int> connected{1};
+    std::atomic<bool> connected{true};
     test::TestPageHost host;
     TestFirmwareView view;
     test::TempDir dir;
@@ -145,7 +145,7 @@ TEST(FirmwarePagePresenter, FailuresShowTheirMessageAndSendNothing) {
 
 TEST(FirmwarePagePresenter, ClickWhileNotConnectedAsksToCheckTheCable) {
     FirmwarePage page;
-    page.connected = 0;
+    page.connected = false;
     page.operation.OnTimer();
     page.operation.OnClick();
     const auto messages = page.host.Messages();
@@ -169,9 +169,9 @@ TEST(FirmwarePagePresenter, CancelledDialogRestoresThePageAndLeavesTheBarReset) 
 
 TEST(FirmwarePagePresenter, RemovalSeenByThePageBeforeABlockIsReported) {
     FirmwarePage page;
-    page.connected = 0;
+    page.connected = false;
     page.operation.OnTimer();  // the page's copy drops after the click was accepted below
-    page.connected = 1;
+    page.connected = true;
     test::WriteFileBytes(page.dir / "f.bin", ImageOfSize(1000));
     page.operation.RunUpload((page.dir / "f.bin").string());
     const auto messages = page.host.Messages();
@@ -190,12 +190,12 @@ TEST(FirmwarePagePresenter, VersionTextFollowsTheConnection) {
     page.operation.OnTimer();  // once per connection
     EXPECT_EQ(test::RequestsWith(page.sim.transport.Requests(), 1), queries);
 
-    page.connected = 0;
+    page.connected = false;
     page.operation.OnTimer();
     EXPECT_EQ(page.view.version, "");
     EXPECT_EQ(page.view.button.LastImages(), "pair 148/153");
 
-    page.connected = 1;
+    page.connected = true;
     page.host.EnterBusy();  // another page's transfer: no query falls between its blocks
     page.operation.OnTimer();
     EXPECT_EQ(page.view.version, "");

@@ -112,7 +112,7 @@ struct Page {
         return texts;
     }
 
-    std::atomic<int> connected{1};
+    std::atomic<bool> connected{true};
     HookedHost host;
     TestLogPageView view;
     test::SimLink sim;
@@ -178,7 +178,7 @@ TEST(LogPagePresenter, SixtyFourBytePayloadMovesTheBarInBlockSteps) {
 
 TEST(LogPagePresenter, GetListWithoutConnectionSendsNothing) {
     Page page(WithPlays({kApril5th}));
-    page.connected = 0;
+    page.connected = false;
     page.op.OnTimer();
     page.op.OnGetList();
     const auto messages = page.host.Messages();
@@ -253,7 +253,7 @@ TEST(LogPagePresenter, SavingTheSameLogTwiceReplacesTheFile) {
 TEST(LogPagePresenter, SaveSelectedStopsBeforeTheWorker) {
     struct Row {
         const char* name;
-        int connected;
+        bool connected;
         std::optional<int> selection;
         bool folderChosen;
         std::size_t messages, dialogs;
@@ -301,10 +301,10 @@ TEST(LogPagePresenter, FailedDownloadsWriteNoFileAndRestoreThePage) {
         content.plays.push_back({kApril5th, GpsLog(kApril5th, 0x40, 2000), {}});  // four blocks
         Page page(content, test::KeepRequests(row.faults));
         test::TempDir folder;
-        if (row.removedBeforeFirstBlock) page.connected = 0;  // no timer tick: the copy still says connected
+        if (row.removedBeforeFirstBlock) page.connected = false;  // no timer tick: the copy still says connected
         int progressCalls = 0;
         page.host.onProgress = [&](int) {
-            if (++progressCalls == row.removedAtProgressCall) page.connected = 0;
+            if (++progressCalls == row.removedAtProgressCall) page.connected = false;
         };
         page.Save(0, folder);
         const auto messages = page.host.Messages();
@@ -379,7 +379,7 @@ TEST(LogPagePresenter, EraseGivesSaveSelectedBackOnlyWhenItWasEnabledOrAnEntryWa
 }
 
 TEST(LogPagePresenter, ClearLogAnsweredWithCancelDoesNothing) {
-    for (const int connected : {1, 0}) {
+    for (const bool connected : {1, 0}) {
         SCOPED_TRACE(connected ? "connected" : "not connected");
         Page page(WithPlays({kApril5th}));
         page.connected = connected;
@@ -399,7 +399,7 @@ TEST(LogPagePresenter, ClearLogAnsweredWithCancelDoesNothing) {
 
 TEST(LogPagePresenter, ClearLogConfirmedWithoutConnectionNamesIt) {
     Page page(WithPlays({kApril5th}));
-    page.connected = 0;
+    page.connected = false;
     page.op.OnTimer();
     page.Erase();
     EXPECT_EQ(page.MessageTexts(), (std::vector<std::string>{"Clear all GPS log?", "No USB Connection!"}));
@@ -462,7 +462,7 @@ TEST(LogPagePresenter, FailedErasesNameTheirFailureAndKeepTheList) {
         SCOPED_TRACE(row.name);
         Page page(WithPlays({kApril5th}), test::KeepRequests(row.faults));
         page.view.InsertListEntry(0, "kept entry");
-        if (row.removed) page.connected = 0;
+        if (row.removed) page.connected = false;
         page.Erase();
         EXPECT_EQ(page.MessageTexts(), (std::vector<std::string>{"Clear all GPS log?", row.message}));
         EXPECT_EQ(page.host.Messages()[1].caption, "Error");

@@ -154,7 +154,7 @@ struct PlayPage {
 
     TempDir dir;
     SimLink sim;
-    std::atomic<int> connected{1};
+    std::atomic<bool> connected{true};
     HookedHost host;
     RecordingPlayView view;
     PlayDataPagePresenter operation;
@@ -378,7 +378,7 @@ TEST(PlayDataPagePresenter, RemovalShowsDeviceRemovedAtMostOnceAndTheRunStillEnd
         // What a removal notification does: the link is released and g_connected cleared.
         page.sim.link.SetRemovalObserver([&](const std::string&) {
             page.sim.link.Disconnect();
-            page.connected.store(0);
+            page.connected.store(false);
         });
         bool removed = false;
         page.host.onProgress = [&](int) {
@@ -389,7 +389,7 @@ TEST(PlayDataPagePresenter, RemovalShowsDeviceRemovedAtMostOnceAndTheRunStillEnd
                 page.sim.transport.Unplug(false);
                 page.sim.link.Disconnect();
             }
-            if (row.removal != Removal::UnplugDuringBlockExchange) page.connected.store(0);
+            if (row.removal != Removal::UnplugDuringBlockExchange) page.connected.store(false);
         };
         page.Import();
 
@@ -462,10 +462,10 @@ TEST(PlayDataPagePresenter, SwingRecordsOnlyGiveTheFileStartAndTheSwingSection) 
 
 TEST(PlayDataPagePresenter, ClickWithoutWatchAsksToCheckTheConnection) {
     PlayPage page(ThreePlays());
-    page.connected.store(0);
+    page.connected.store(false);
     page.operation.OnTimer();
     // Plugged in less than a timer tick ago: the page's copy still says no watch.
-    page.connected.store(1);
+    page.connected.store(true);
     page.host.onMessage = [&] { page.operation.OnTimer(); };
     page.Import();
 
@@ -518,10 +518,10 @@ TEST(PlayDataPagePresenter, EveryFailureLeavesThePageIdleWithoutDoneText) {
 
 TEST(PlayDataPagePresenter, ButtonFollowsTheConnectionOnEachTick) {
     PlayPage page(ThreePlays());
-    page.connected.store(0);
+    page.connected.store(false);
     page.operation.OnTimer();
     page.operation.OnTimer();
-    page.connected.store(1);
+    page.connected.store(true);
     page.operation.OnTimer();
     EXPECT_EQ(page.view.button.Images(), (std::vector<std::string>{kConnectedPair, kNotConnectedPair, kConnectedPair}));
 }
@@ -568,7 +568,7 @@ TEST(PlayDataPagePresenter, EveryTestDumpFailureReenablesTheButtonAndLeavesBusy)
         TempDir dir;
         SimLink sim(std::move(content), test::KeepRequests(row.faults));
         ASSERT_TRUE(sim.link.Connect().ok());
-        std::atomic<int> connected{1};
+        std::atomic<bool> connected{true};
         test::TestPageHost host;
         RecordingPlayView view;
         PlayDataPagePresenter operation({sim.link, connected, host}, view, dir / row.dumpFile);

@@ -42,7 +42,7 @@ struct Page {
         return texts;
     }
 
-    std::atomic<int> connected{1};
+    std::atomic<bool> connected{true};
     test::TestPageHost host;
     TestSwingView view;
     test::SimLink sim;

@@ -39,7 +39,7 @@ class ReplugDuringTheBoxHost : public test::TestPageHost {
         if (text == kDeviceRemovedText) {
             sim_.Unplug();
             sim_.Plug();
-            reconnectedDuringTheBox = WaitUntil([] { return device::g_connected.load() == 1; }, 5s);
+            reconnectedDuringTheBox = WaitUntil([] { return device::g_connected.load(); }, 5s);
         }
         return TestPageHost::ShowMessage(text, caption, style);
     }
@@ -73,7 +73,7 @@ TEST(UploadRemovalStress, AReplugConnectsWhileTheRemovalBoxIsUp) {
         // The window thread's one-second timer, run here as often as the test needs it.
         ASSERT_TRUE(WaitUntil([&] {
             page.OnTimer();
-            return page.ConnectedCopy() == 1;
+            return page.ConnectedCopy();
         }));
         host.reconnectedDuringTheBox = false;
         host.openFileAnswer = (dir / "firmware.bin").string();
@@ -85,9 +85,9 @@ TEST(UploadRemovalStress, AReplugConnectsWhileTheRemovalBoxIsUp) {
         // repeated until the page's copy holds it; the timer is not run again until the box is up.
         const auto shown = host.Messages().size();
         ASSERT_TRUE(WaitUntil([&] {
-            device::g_connected.store(0);
+            device::g_connected.store(false);
             page.OnTimer();
-            return page.ConnectedCopy() == 0;
+            return !page.ConnectedCopy();
         }));
         ASSERT_TRUE(WaitUntil([&] { return host.Messages().size() > shown || !host.IsBusy(); }));
         host.JoinWorker();

@@ -17,7 +17,7 @@ bool SamePathIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-ConnectionMonitor::ConnectionMonitor(DeviceLink& link, std::atomic<int>& connected, AutoResetEvent& connectEvent,
+ConnectionMonitor::ConnectionMonitor(DeviceLink& link, std::atomic<bool>& connected, AutoResetEvent& connectEvent,
                                      std::chrono::milliseconds pollInterval)
     : link_(link), connected_(connected), connectEvent_(connectEvent), pollInterval_(pollInterval) {}
 
@@ -50,7 +50,7 @@ void ConnectionMonitor::Run(std::stop_token stop) {
         }
         Status connected = ConnectOnce(stop);
         searching = !connected.ok();
-        connected_.store(searching ? 0 : 1);
+        connected_.store(!searching);
         {
             std::lock_guard lock(passMutex_);
             ++attempts_;
@@ -81,8 +81,8 @@ Status ConnectionMonitor::WaitConnected(std::chrono::milliseconds limit) {
     if (!passDone_.wait_until(lock, deadline, [this] { return attempts_.load() > 0; }))
         return Error{ErrorKind::Timeout, "the connection monitor made no attempt within " +
                                              std::to_string(limit.count()) + " ms (not started?)"};
-    passDone_.wait_until(lock, deadline, [this] { return connected_.load() == 1; });
-    if (connected_.load() == 1) return {};
+    passDone_.wait_until(lock, deadline, [this] { return connected_.load(); });
+    if (connected_.load()) return {};
     return lastFailure_.value_or(Error{ErrorKind::Removed, "no supported watch present"});
 }
 
@@ -91,7 +91,7 @@ void ConnectionMonitor::OnDeviceRemoved(const std::string& path) {
     // Disconnect even while the flag still reads 0: the monitor may have just connected and not yet set it, and a
     // link left open on a removed watch would look connected until the next exchange failed.
     link_.Disconnect();
-    connected_.store(0);
+    connected_.store(false);
     connectEvent_.Signal();
 }
 

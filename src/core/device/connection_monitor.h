@@ -23,7 +23,7 @@ class ConnectionMonitor {
   public:
     static constexpr std::chrono::milliseconds kPollInterval{1000};
 
-    ConnectionMonitor(DeviceLink& link, std::atomic<int>& connected, AutoResetEvent& connectEvent,
+    ConnectionMonitor(DeviceLink& link, std::atomic<bool>& connected, AutoResetEvent& connectEvent,
                       std::chrono::milliseconds pollInterval = kPollInterval);
     // Stops and joins the thread; an identity query in flight is cancelled, so this returns at once.
     ~ConnectionMonitor();
@@ -50,7 +50,7 @@ class ConnectionMonitor {
     Status ConnectOnce(std::stop_token stop);
 
     DeviceLink& link_;
-    std::atomic<int>& connected_;
+    std::atomic<bool>& connected_;
     AutoResetEvent& connectEvent_;
     const std::chrono::milliseconds pollInterval_;
     std::atomic<int> attempts_{0};

@@ -9,7 +9,7 @@ DeviceService::DeviceService(std::unique_ptr<HidTransport> transport, DeviceServ
         ownThread_ = std::make_unique<TaskThread>();
         dispatch_ = [thread = ownThread_.get()](std::function<void()> task) { thread->Post(std::move(task)); };
     }
-    g_connected.store(0);
+    g_connected.store(false);
     link_ = std::make_unique<DeviceLink>(*transport_, options.transferLimit);
     monitor_ = std::make_unique<ConnectionMonitor>(*link_, g_connected, g_connectEvent, options.pollInterval);
     // Where no udev daemon sends removal events, a transfer that finds the watch gone reports it the same way.
@@ -23,7 +23,7 @@ DeviceService::~DeviceService() {
     ownThread_.reset();
     g_link.store(nullptr);
     link_->Disconnect();
-    g_connected.store(0);
+    g_connected.store(false);
 }
 
 void DeviceService::Start() {

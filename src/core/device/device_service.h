@@ -18,7 +18,7 @@ class DeviceService;
 
 // Process-wide state the pages act on: the connected flag, the monitor's wake-up event and the one link
 // (set while a DeviceService lives).
-inline std::atomic<int> g_connected{0};
+inline std::atomic<bool> g_connected{false};
 inline AutoResetEvent g_connectEvent;
 inline std::atomic<DeviceLink*> g_link{nullptr};
 

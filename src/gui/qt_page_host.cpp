@@ -134,13 +134,13 @@ void QtPageHost::SetProgressText(const std::string& text) {
 
 void QtPageHost::EnterBusy() {
     // The flag first, so a tab click already queued on the window thread is refused.
-    g_busy.store(true);
+    busy_.store(true);
     Post([this] { showBusy_(true); });
 }
 
 void QtPageHost::LeaveBusy() {
     Post([this] { showBusy_(false); });
-    g_busy.store(false);
+    busy_.store(false);
 }
 
 MessageAnswer QtPageHost::ShowMessage(const std::string& text, const std::string& caption, MessageStyle style) {

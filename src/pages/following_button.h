@@ -22,7 +22,7 @@ struct ButtonImages {
 
 class FollowingButton {
   public:
-    FollowingButton(ImageButtonView& view, std::atomic<bool>& connected, ButtonImages images)
+    FollowingButton(ImageButtonView& view, const std::atomic<bool>& connected, ButtonImages images)
         : view_(view), connected_(connected), images_(images) {}
 
     // Window thread: shows the pair for the flag and keeps a copy of it.
@@ -45,7 +45,7 @@ class FollowingButton {
     void ShowPairFor(bool connected);
 
     ImageButtonView& view_;
-    std::atomic<bool>& connected_;
+    const std::atomic<bool>& connected_;
     const ButtonImages images_;
     std::atomic<bool> connectedCopy_{false};
 };

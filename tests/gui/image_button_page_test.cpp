@@ -101,7 +101,7 @@ TEST_F(ImageButtonPageTest, CancelledDialogRestoresThePairAndLeavesTheBarEmpty) 
         EXPECT_TRUE(page->Button().isEnabled());
         EXPECT_EQ(progress_.Value(), 0);
         EXPECT_EQ(progress_.Text(), QString());
-        EXPECT_FALSE(g_busy.load());
+        EXPECT_FALSE(host_.IsBusy());
         delete page;
     }
 }

@@ -93,7 +93,7 @@ TEST_F(LogPageTest, ListedLogIsSavedIntoTheChosenFolder) {
         EXPECT_EQ(saved.parent_path(), folder.path());
         EXPECT_TRUE(saved.filename().string().starts_with(row.filePrefix));
         EXPECT_TRUE(std::filesystem::exists(saved));
-        EXPECT_TRUE(WaitFor([&] { return page->Button(pages::LogButton::GetList).isEnabled() && !g_busy.load(); }));
+        EXPECT_TRUE(WaitFor([&] { return page->Button(pages::LogButton::GetList).isEnabled() && !host_.IsBusy(); }));
         delete page;
     }
 }

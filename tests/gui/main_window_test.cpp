@@ -32,7 +32,6 @@ class MainWindowTest : public ::testing::Test {
         window_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
     }
-    void TearDown() override { g_busy.store(false); }
 
     QWidget* Page(int tab) { return window_.findChild<QWidget*>(QString::fromLatin1(kPageNames[tab])); }
     // The index of the only visible page, or -1.
@@ -123,10 +122,10 @@ TEST_F(MainWindowTest, BusyRefusesTabsAndClosingUntilLeft) {
 TEST_F(MainWindowTest, BusyStateFromAWorkerReachesTheWindow) {
     window_.Host().StartWorker([this] { window_.Host().EnterBusy(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window_.ExitButton().isEnabled(); }));
-    EXPECT_TRUE(g_busy.load());
+    EXPECT_TRUE(window_.Host().IsBusy());
     window_.Host().StartWorker([this] { window_.Host().LeaveBusy(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return window_.ExitButton().isEnabled(); }));
-    EXPECT_FALSE(g_busy.load());
+    EXPECT_FALSE(window_.Host().IsBusy());
 }
 
 TEST_F(MainWindowTest, EnterAndEscapeDoNothing) {

@@ -42,7 +42,7 @@ TEST(HidrawRemoval, UnplugDuringATransferEndsItAndReleasesTheLink) {
         DeviceLink& link = served.service.Link();
         auto download = std::async(std::launch::async, [&] {
             jobs::JobControl control;
-            control.watchPresent = [] { return g_connected.load(); };
+            control.watchPresent = [&] { return served.service.Connected().load(); };
             return jobs::DownloadPlay(link, 0, 2, control);
         });
         const auto before = served.plugged.Requests();
@@ -58,7 +58,8 @@ TEST(HidrawRemoval, UnplugDuringATransferEndsItAndReleasesTheLink) {
         const auto play = download.get();
         ASSERT_FALSE(play.ok());
         EXPECT_EQ(play.error().kind, ErrorKind::Removed) << play.error().detail;
-        ASSERT_TRUE(WaitUntil([&] { return !g_connected.load() && !link.IsConnected(); }, kSecondAndMargin));
+        ASSERT_TRUE(
+            WaitUntil([&] { return !served.service.Connected().load() && !link.IsConnected(); }, kSecondAndMargin));
         std::cout << "transfer ended " << Milliseconds(ended - unplugged) << " ms after the unplug\n";
     }
 }
@@ -70,7 +71,8 @@ TEST(HidrawRemoval, UnplugWhileIdleIsNoticedWithinASecond) {
         const auto unplugged = Clock::now();
         served.plugged.Unplug(announced);
         ASSERT_TRUE(
-            WaitUntil([&] { return !g_connected.load() && !served.service.Link().IsConnected(); }, kSecondAndMargin));
+            WaitUntil([&] { return !served.service.Connected().load() && !served.service.Link().IsConnected(); },
+                      kSecondAndMargin));
         std::cout << "idle unplug noticed after " << Milliseconds(Clock::now() - unplugged) << " ms\n";
     }
 }
@@ -78,10 +80,10 @@ TEST(HidrawRemoval, UnplugWhileIdleIsNoticedWithinASecond) {
 TEST(HidrawRemoval, ReplugConnectsWithinASecond) {
     ServedWatch served;
     served.plugged.Unplug();
-    ASSERT_TRUE(WaitUntil([] { return !g_connected.load(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !served.service.Connected().load(); }));
     const auto plugged = Clock::now();
     served.plugged.Plug();
-    ASSERT_TRUE(WaitUntil([] { return g_connected.load(); }, kSecondAndMargin));
+    ASSERT_TRUE(WaitUntil([&] { return served.service.Connected().load(); }, kSecondAndMargin));
     std::cout << "reconnected " << Milliseconds(Clock::now() - plugged) << " ms after the re-plug\n";
     std::vector<std::uint8_t> block(served.service.Link().PayloadSize());
     auto transfer = served.service.Link().LockTransfer();

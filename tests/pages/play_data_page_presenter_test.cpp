@@ -375,7 +375,7 @@ TEST(PlayDataPagePresenter, RemovalShowsDeviceRemovedAtMostOnceAndTheRunStillEnd
         if (row.removal == Removal::UnplugDuringBlockExchange)
             faults.push_back({sim::FaultKind::Unplug, kSecondPlayBlock, 1});
         PlayPage page(std::move(content), test::KeepRequests(faults));
-        // What a removal notification does: the link is released and g_connected cleared.
+        // What a removal notification does: the link is released and the connected flag cleared.
         page.sim.link.SetRemovalObserver([&](const std::string&) {
             page.sim.link.Disconnect();
             page.connected.store(false);

@@ -29,17 +29,20 @@ class NullFirmwareView : public FirmwarePageView {
     void SetVersionText(const std::string&) override {}
 };
 
-// While the removal box is up, the watch is unplugged and plugged back in; waits (bounded) for the monitor to
-// connect it again.
+// While the removal box is up, the watch is unplugged and plugged back in; waits (bounded) for a pass of the
+// monitor after the removal to connect it again.
 class ReplugDuringTheBoxHost : public test::TestPageHost {
   public:
-    explicit ReplugDuringTheBoxHost(sim::SimTransport& sim) : sim_(sim) {}
+    ReplugDuringTheBoxHost(sim::SimTransport& sim, device::DeviceService& service) : sim_(sim), service_(service) {}
 
     MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageStyle style) override {
         if (text == kDeviceRemovedText) {
+            // Connected and idle, the monitor makes a pass only when a removal asks for one.
+            const int passes = service_.Monitor().ConnectAttempts();
             sim_.Unplug();
             sim_.Plug();
-            reconnectedDuringTheBox = WaitUntil([] { return device::g_connected.load(); }, 5s);
+            reconnectedDuringTheBox = WaitUntil(
+                [&] { return service_.Monitor().ConnectAttempts() > passes && service_.Connected().load(); }, 5s);
         }
         return TestPageHost::ShowMessage(text, caption, style);
     }
@@ -48,6 +51,7 @@ class ReplugDuringTheBoxHost : public test::TestPageHost {
 
   private:
     sim::SimTransport& sim_;
+    device::DeviceService& service_;
 };
 
 TEST(UploadRemovalStress, AReplugConnectsWhileTheRemovalBoxIsUp) {
@@ -57,9 +61,11 @@ TEST(UploadRemovalStress, AReplugConnectsWhileTheRemovalBoxIsUp) {
     sim::SimTransport& sim = *transport;
     device::DeviceService service(std::move(transport), {400ms, 5ms, {}});
     service.Start();
-    ReplugDuringTheBoxHost host(sim);
+    ReplugDuringTheBoxHost host(sim, service);
     NullFirmwareView view;
-    FirmwarePagePresenter page({service.Link(), device::g_connected, host}, view);
+    // The flag the page reads: the service's, copied here before each timer tick, so the test can drop it first.
+    std::atomic<bool> pageConnected{false};
+    FirmwarePagePresenter page({service.Link(), pageConnected, host}, view);
     page.SetUp();
     test::TempDir dir;
     // About two seconds of upload at 5 ms a block: the drop below comes long before its end on any machine.
@@ -72,6 +78,7 @@ TEST(UploadRemovalStress, AReplugConnectsWhileTheRemovalBoxIsUp) {
         SCOPED_TRACE("round " + std::to_string(round));
         // The window thread's one-second timer, run here as often as the test needs it.
         ASSERT_TRUE(WaitUntil([&] {
+            pageConnected = service.Connected().load();
             page.OnTimer();
             return page.ConnectedCopy();
         }));
@@ -81,14 +88,11 @@ TEST(UploadRemovalStress, AReplugConnectsWhileTheRemovalBoxIsUp) {
         page.OnClick();
         ASSERT_TRUE(WaitUntil([&] { return sim.RequestCount() > before + 3; }));
         // The removal as the page's timer sees it first: the flag drops and the worker stops before its next block.
-        // The monitor may set the flag again at its next pass (the link is still connected), so the drop is
-        // repeated until the page's copy holds it; the timer is not run again until the box is up.
+        // The link is still connected; the timer is not run again until the box is up.
         const auto shown = host.Messages().size();
-        ASSERT_TRUE(WaitUntil([&] {
-            device::g_connected.store(false);
-            page.OnTimer();
-            return !page.ConnectedCopy();
-        }));
+        pageConnected = false;
+        page.OnTimer();
+        ASSERT_FALSE(page.ConnectedCopy());
         ASSERT_TRUE(WaitUntil([&] { return host.Messages().size() > shown || !host.IsBusy(); }));
         host.JoinWorker();
         ASSERT_GT(host.Messages().size(), shown);

@@ -17,9 +17,9 @@ bool SamePathIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-ConnectionMonitor::ConnectionMonitor(DeviceLink& link, std::atomic<bool>& connected, AutoResetEvent& connectEvent,
+ConnectionMonitor::ConnectionMonitor(DeviceLink& link, std::atomic<bool>& connected,
                                      std::chrono::milliseconds pollInterval)
-    : link_(link), connected_(connected), connectEvent_(connectEvent), pollInterval_(pollInterval) {}
+    : link_(link), connected_(connected), pollInterval_(pollInterval) {}
 
 ConnectionMonitor::~ConnectionMonitor() {
     Stop();
@@ -28,7 +28,7 @@ ConnectionMonitor::~ConnectionMonitor() {
 void ConnectionMonitor::Start() {
     if (thread_.joinable()) return;
     thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
-    connectEvent_.Signal();
+    RequestPass();
 }
 
 void ConnectionMonitor::Stop() {
@@ -37,12 +37,28 @@ void ConnectionMonitor::Stop() {
     thread_.join();
 }
 
+void ConnectionMonitor::RequestPass() {
+    {
+        std::lock_guard lock(mutex_);
+        passRequested_ = true;
+    }
+    passRequestedChanged_.notify_one();
+}
+
+bool ConnectionMonitor::WaitForPassRequest(std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    const bool requested = passRequestedChanged_.wait_for(lock, stop, pollInterval_, [this] { return passRequested_; });
+    passRequested_ = false;
+    return requested;
+}
+
 void ConnectionMonitor::Run(std::stop_token stop) {
     bool searching = true;
     while (!stop.stop_requested()) {
-        // While searching, woken by the event or by the limit alike. While connected, the limit passing only
-        // checks that the node still exists, for systems that send no removal events (containers, sandboxes).
-        const bool woken = connectEvent_.WaitFor(pollInterval_, stop);
+        // While searching, a requested pass and the poll interval passing are alike. While connected, the interval
+        // passing only checks that the node still exists, for systems that send no removal events (containers,
+        // sandboxes).
+        const bool woken = WaitForPassRequest(stop);
         if (stop.stop_requested()) break;
         if (!searching && !woken && link_.IsConnected()) {
             link_.CheckPresence();
@@ -52,7 +68,7 @@ void ConnectionMonitor::Run(std::stop_token stop) {
         searching = !connected.ok();
         connected_.store(!searching);
         {
-            std::lock_guard lock(passMutex_);
+            std::lock_guard lock(mutex_);
             ++attempts_;
             lastFailure_ = searching ? std::optional<Error>(connected.error()) : std::nullopt;
         }
@@ -71,13 +87,13 @@ Status ConnectionMonitor::ConnectOnce(std::stop_token stop) {
 }
 
 bool ConnectionMonitor::WaitFirstPass(std::chrono::milliseconds limit) {
-    std::unique_lock lock(passMutex_);
+    std::unique_lock lock(mutex_);
     return passDone_.wait_for(lock, limit, [this] { return attempts_.load() > 0; });
 }
 
 Status ConnectionMonitor::WaitConnected(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    std::unique_lock lock(passMutex_);
+    std::unique_lock lock(mutex_);
     if (!passDone_.wait_until(lock, deadline, [this] { return attempts_.load() > 0; }))
         return Error{ErrorKind::Timeout, "the connection monitor made no attempt within " +
                                              std::to_string(limit.count()) + " ms (not started?)"};
@@ -92,7 +108,7 @@ void ConnectionMonitor::OnDeviceRemoved(const std::string& path) {
     // link left open on a removed watch would look connected until the next exchange failed.
     link_.Disconnect();
     connected_.store(false);
-    connectEvent_.Signal();
+    RequestPass();
 }
 
 }  // namespace zomera::device

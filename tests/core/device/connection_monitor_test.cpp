@@ -20,10 +20,9 @@ using test::WaitUntil;
 
 struct MonitoredSim {
     explicit MonitoredSim(std::chrono::milliseconds poll, sim::SimOptions options = {})
-        : sim(test::SimLink::DefaultContent(), std::move(options)), monitor(sim.link, connected, event, poll) {}
+        : sim(test::SimLink::DefaultContent(), std::move(options)), monitor(sim.link, connected, poll) {}
     test::SimLink sim;
     std::atomic<bool> connected{false};
-    AutoResetEvent event;
     ConnectionMonitor monitor;
 };
 
@@ -95,8 +94,7 @@ TEST(ConnectionMonitor, AWatchFailingItsIdentityCheckIsTriedOnEveryPass) {
     test::ScriptedTransport transport({impostor});
     DeviceLink link(transport, 100ms);
     std::atomic<bool> connected{false};
-    AutoResetEvent event;
-    ConnectionMonitor monitor(link, connected, event, 20ms);
+    ConnectionMonitor monitor(link, connected, 20ms);
     monitor.Start();
     ASSERT_TRUE(WaitUntil([&] { return monitor.ConnectAttempts() >= 3; }));
     EXPECT_FALSE(connected.load());
@@ -108,8 +106,7 @@ TEST(ConnectionMonitor, StopEndsAnIdentityQueryWaitingOnASilentWatch) {
     options.faults = {{sim::FaultKind::Timeout, 1, 1000}};
     test::SimLink sim(test::SimLink::DefaultContent(), options, std::chrono::hours(1));
     std::atomic<bool> connected{false};
-    AutoResetEvent event;
-    auto monitor = std::make_unique<ConnectionMonitor>(sim.link, connected, event, 20ms);
+    auto monitor = std::make_unique<ConnectionMonitor>(sim.link, connected, 20ms);
     monitor->Start();
     ASSERT_TRUE(WaitUntil([&] { return sim.transport.RequestCount() == 1; }));
     monitor.reset();  // would hang for an hour if the query were not cancelled
@@ -121,21 +118,21 @@ TEST(DeviceService, RemovalNotificationAndFailedTransferBothDisconnect) {
     auto* sim = transport.get();
     DeviceService service(std::move(transport), {test::kTestTransferLimit, 20ms, {}});
     service.Start();
-    ASSERT_TRUE(WaitUntil([] { return g_connected.load(); }));
-    EXPECT_EQ(g_link.load(), &service.Link());
+    ASSERT_TRUE(WaitUntil([&] { return service.Connected().load(); }));
+    EXPECT_TRUE(service.Link().IsConnected());
 
     sim->Unplug();  // the removal watch reports it
-    ASSERT_TRUE(WaitUntil([] { return !g_connected.load(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !service.Connected().load(); }));
     sim->Plug();
-    ASSERT_TRUE(WaitUntil([] { return g_connected.load(); }));
+    ASSERT_TRUE(WaitUntil([&] { return service.Connected().load(); }));
 
     // Where no removal event arrives, the next transfer finds the watch gone and reports the removal itself.
     sim->Unplug(false);
-    EXPECT_TRUE(g_connected.load());
+    EXPECT_TRUE(service.Connected().load());
     std::vector<std::uint8_t> block(512);
     service.Link().SetCurrentCommand(device::Command::FirmwareVersion);
     EXPECT_EQ(service.Link().ReadBlock(block, 0).error().kind, ErrorKind::Removed);
-    ASSERT_TRUE(WaitUntil([] { return !g_connected.load(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !service.Connected().load(); }));
 }
 
 TEST(DeviceService, WaitConnectedReportsWhyNoWatchConnected) {

@@ -21,9 +21,8 @@ TEST(PermissionNoticeTransport, AWatchTheUserMayNotOpenIsNamedOnceWhileTheMonito
         [&](const std::string& line) { notices.push_back(line); });
     device::DeviceLink link(transport, 100ms);
     std::atomic<bool> connected{false};
-    device::AutoResetEvent event;
     {
-        device::ConnectionMonitor monitor(link, connected, event, 10ms);
+        device::ConnectionMonitor monitor(link, connected, 10ms);
         monitor.Start();
         ASSERT_TRUE(test::WaitUntil([&] { return monitor.ConnectAttempts() >= 3; }));
     }

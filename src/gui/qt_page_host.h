@@ -33,7 +33,7 @@ class QtPageHost : public pages::PageHost {
     bool IsBusy() const override { return busy_.load(); }
     bool IsClosing() const override { return closing_.load(); }
     pages::MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
-                                     pages::MessageStyle style) override;
+                                     pages::MessageKind kind) override;
     std::optional<std::string> OpenFile(const std::string& title,
                                         const std::vector<pages::FileFilter>& filters) override;
     std::optional<std::string> SaveFile(const std::string& title, const std::vector<pages::FileFilter>& filters,

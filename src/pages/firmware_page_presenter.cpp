@@ -43,7 +43,7 @@ bool FirmwarePagePresenter::OpenInput(const std::string& path) {
     auto file = firmware::OpenFirmwareFile(path);
     if (!file) {
         const bool unopened = file.error().kind == ErrorKind::Io;
-        context_.host.ShowMessage(unopened ? kOpenFailedText : kLengthFailedText, kErrorCaption, MessageStyle::Error);
+        context_.host.ShowMessage(unopened ? kOpenFailedText : kLengthFailedText, kErrorCaption, MessageKind::Error);
         lastRun_.Fail(file.error().detail);
         return false;
     }
@@ -54,7 +54,7 @@ bool FirmwarePagePresenter::OpenInput(const std::string& path) {
 std::optional<std::span<const std::uint8_t>> FirmwarePagePresenter::LoadInput() {
     auto image = firmware::ReadFirmwareFile(file_);
     if (!image) {
-        context_.host.ShowMessage(kReadFailedText, kReadFailedCaption, MessageStyle::Error);
+        context_.host.ShowMessage(kReadFailedText, kReadFailedCaption, MessageKind::Error);
         lastRun_.Fail(image.error().detail);
         return std::nullopt;
     }
@@ -68,7 +68,7 @@ Status FirmwarePagePresenter::Send(std::span<const std::uint8_t> data, const job
 
 bool FirmwarePagePresenter::ShowRefusal(const Error& error) {
     if (error.kind != ErrorKind::InvalidFile) return false;
-    context_.host.ShowMessage(kInvalidFirmwareText, kJapaneseErrorCaption, MessageStyle::Error);
+    context_.host.ShowMessage(kInvalidFirmwareText, kJapaneseErrorCaption, MessageKind::Error);
     return true;
 }
 

@@ -27,7 +27,7 @@ void FollowingButton::OnTimer() {
 
 void FollowingButton::Refuse(PageHost& host) {
     view_.SetImage(images_.refusing);
-    host.ShowMessage(kCheckConnectionText, kCheckConnectionCaption, MessageStyle::Plain);
+    host.ShowMessage(kCheckConnectionText, kCheckConnectionCaption, MessageKind::Plain);
     ShowPairFor(connectedCopy_.load());
 }
 

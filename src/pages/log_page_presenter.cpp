@@ -56,7 +56,7 @@ std::optional<std::filesystem::path> LogPagePresenter::SavedFile() const {
 
 bool LogPagePresenter::CheckConnected() {
     if (connectedCopy_.load()) return true;
-    context_.host.ShowMessage(kNoConnectionText, kErrorCaption, MessageStyle::Error);
+    context_.host.ShowMessage(kNoConnectionText, kErrorCaption, MessageKind::Error);
     lastRun_.Fail("no watch connected");
     return false;
 }
@@ -115,8 +115,7 @@ void LogPagePresenter::OnSaveSelected() {
 void LogPagePresenter::OnClearLog() {
     lastRun_.Record(LastRun{});
     // The question comes first, the connection test second.
-    if (context_.host.ShowMessage(config_.clearQuestion, kConfirmCaption, MessageStyle::Question) !=
-        MessageAnswer::Ok) {
+    if (context_.host.ShowMessage(config_.clearQuestion, kConfirmCaption, MessageKind::Question) != MessageAnswer::Ok) {
         lastRun_.Fail("erase not confirmed");
         return;
     }
@@ -137,7 +136,7 @@ void LogPagePresenter::RunDownload(std::uint32_t entry, const std::filesystem::p
     bool removed = false;
     const auto log = jobs::DownloadLog(context_.link, config_.kind, entry, Control(removed));
     if (removed) {
-        context_.host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageStyle::Error);
+        context_.host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageKind::Error);
         lastRun_.Fail(log.error().detail);
     } else if (!log) {
         lastRun_.Fail(log.error().detail);
@@ -175,11 +174,11 @@ void LogPagePresenter::RunErase() {
     bool removed = false;
     const jobs::EraseResult erased = jobs::EraseLogs(context_.link, config_.kind, Control(removed));
     if (!erased.started) {
-        context_.host.ShowMessage(kStartEraseFailedText, kErrorCaption, MessageStyle::Error);
+        context_.host.ShowMessage(kStartEraseFailedText, kErrorCaption, MessageKind::Error);
     } else if (removed) {
-        context_.host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageStyle::Error);
+        context_.host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageKind::Error);
     } else if (!erased.status) {
-        context_.host.ShowMessage(kEraseFailedText, kErrorCaption, MessageStyle::Error);
+        context_.host.ShowMessage(kEraseFailedText, kErrorCaption, MessageKind::Error);
     } else {
         context_.host.SetProgress(100);
         context_.host.SetProgressText(kCompleteText);

@@ -13,7 +13,7 @@
 namespace zomera::pages {
 
 // Message box styles, by their Windows values: buttons and icon.
-enum class MessageStyle : unsigned {
+enum class MessageKind : unsigned {
     Plain = 0,           // OK, no icon
     Error = 0x10,        // OK, error icon
     Warning = 0x30,      // OK, exclamation icon
@@ -48,7 +48,7 @@ class PageHost {
     // Whether the window is closing: a worker that has not yet sent anything sends nothing then.
     virtual bool IsClosing() const { return false; }
 
-    virtual MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageStyle style) = 0;
+    virtual MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageKind kind) = 0;
 
     // File dialogs: the first filter is in effect when the dialog opens; nullopt when the user cancels.
     virtual std::optional<std::string> OpenFile(const std::string& title, const std::vector<FileFilter>& filters) = 0;

@@ -81,7 +81,7 @@ void PlayDataPagePresenter::ShowRemovalOnce() {
     // Once per run: a watch plugged in again during the run and pulled once more needs no second box.
     if (!removalNoticed_ || removalShown_) return;
     removalShown_ = true;
-    context_.host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageStyle::Error);
+    context_.host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageKind::Error);
 }
 
 void PlayDataPagePresenter::OnImportClicked() {

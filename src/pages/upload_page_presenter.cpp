@@ -54,7 +54,7 @@ void UploadPagePresenter::RunUpload(const std::string& path) {
         control.progress = [&](const jobs::Progress& progress) { host.SetProgress(progress.percent); };
         const Status sent = Send(*data, control);
         if (removed) {
-            host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageStyle::Error);
+            host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageKind::Error);
         } else if (sent) {
             host.SetProgress(100);
             host.SetProgressText(kDoneText);

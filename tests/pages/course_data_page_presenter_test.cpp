@@ -94,7 +94,7 @@ TEST(CourseDataPagePresenter, AFileThatDoesNotConvertIsRefusedBeforeAnythingIsSe
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "ファイルの読み込みに失敗しました、無効なコースデータです");
     EXPECT_EQ(messages[0].caption, "エラー");
-    EXPECT_EQ(messages[0].style, pages::MessageStyle::Error);
+    EXPECT_EQ(messages[0].kind, pages::MessageKind::Error);
     EXPECT_EQ(test::RequestsWith(page.sim.transport.Requests(), 3), 0);
     EXPECT_EQ(page.host.BusyEnters(), 0);  // converting happens before the busy state
     EXPECT_TRUE(page.view.Enabled());

@@ -13,7 +13,7 @@ namespace {
 
 using firmware::kModelNameTrailerBytes;
 using firmware::MakeModelNameFirmwareImage;
-using pages::MessageStyle;
+using pages::MessageKind;
 using test::BlockIndexes;
 
 class TestFirmwareView : public FirmwarePageView {
@@ -136,7 +136,7 @@ TEST(FirmwarePagePresenter, FailuresShowTheirMessageAndSendNothing) {
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, row.text);
         EXPECT_EQ(messages[0].caption, row.caption);
-        EXPECT_EQ(messages[0].style, MessageStyle::Error);
+        EXPECT_EQ(messages[0].kind, MessageKind::Error);
         EXPECT_EQ(test::RequestsWith(page.sim.transport.Requests(), 2), 0);
         EXPECT_FALSE(page.operation.Outcome().finished);
         page.ExpectIdleAgain();
@@ -152,7 +152,7 @@ TEST(FirmwarePagePresenter, ClickWhileNotConnectedAsksToCheckTheCable) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "端末とUSBの接続を確認してください");
     EXPECT_EQ(messages[0].caption, " ");
-    EXPECT_EQ(messages[0].style, MessageStyle::Plain);
+    EXPECT_EQ(messages[0].kind, MessageKind::Plain);
     EXPECT_EQ(page.view.button.Images().back(), "pair 148/153");
     EXPECT_EQ(page.view.button.Images()[page.view.button.Images().size() - 2], "single 149");
     EXPECT_TRUE(page.host.DialogTitles().empty());

@@ -16,7 +16,7 @@ namespace zomera::pages {
 namespace {
 
 using pages::MessageAnswer;
-using pages::MessageStyle;
+using pages::MessageKind;
 
 constexpr const char* kGpsHeader =
     "date, time, lon, lat, sats, fix type, fix mode, top cn, 2nd cn, 3rd cn, 4th cn, gcid, cid, hole, marked, "
@@ -185,7 +185,7 @@ TEST(LogPagePresenter, GetListWithoutConnectionSendsNothing) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "No USB Connection!");
     EXPECT_EQ(messages[0].caption, "Error");
-    EXPECT_EQ(messages[0].style, MessageStyle::Error);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
     EXPECT_TRUE(page.Requests().empty());
     EXPECT_FALSE(page.op.Outcome().finished);
 }
@@ -312,7 +312,7 @@ TEST(LogPagePresenter, FailedDownloadsWriteNoFileAndRestoreThePage) {
         if (row.message) {
             EXPECT_EQ(messages[0].text, row.message);
             EXPECT_EQ(messages[0].caption, "Error");
-            EXPECT_EQ(messages[0].style, MessageStyle::Error);
+            EXPECT_EQ(messages[0].kind, MessageKind::Error);
         }
         EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
         EXPECT_FALSE(page.op.Outcome().finished);
@@ -390,7 +390,7 @@ TEST(LogPagePresenter, ClearLogAnsweredWithCancelDoesNothing) {
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, "Clear all GPS log?");
         EXPECT_EQ(messages[0].caption, "Confirm");
-        EXPECT_EQ(messages[0].style, MessageStyle::Question);
+        EXPECT_EQ(messages[0].kind, MessageKind::Question);
         EXPECT_TRUE(page.Requests().empty());
         EXPECT_EQ(page.host.BusyEnters(), 0);
         EXPECT_EQ(page.sim.transport.Content().plays.size(), 1u);
@@ -403,7 +403,7 @@ TEST(LogPagePresenter, ClearLogConfirmedWithoutConnectionNamesIt) {
     page.op.OnTimer();
     page.Erase();
     EXPECT_EQ(page.MessageTexts(), (std::vector<std::string>{"Clear all GPS log?", "No USB Connection!"}));
-    EXPECT_EQ(page.host.Messages()[1].style, MessageStyle::Error);
+    EXPECT_EQ(page.host.Messages()[1].kind, MessageKind::Error);
     EXPECT_TRUE(page.Requests().empty());
     EXPECT_EQ(page.host.BusyEnters(), 0);
 }
@@ -466,7 +466,7 @@ TEST(LogPagePresenter, FailedErasesNameTheirFailureAndKeepTheList) {
         page.Erase();
         EXPECT_EQ(page.MessageTexts(), (std::vector<std::string>{"Clear all GPS log?", row.message}));
         EXPECT_EQ(page.host.Messages()[1].caption, "Error");
-        EXPECT_EQ(page.host.Messages()[1].style, MessageStyle::Error);
+        EXPECT_EQ(page.host.Messages()[1].kind, MessageKind::Error);
         EXPECT_EQ(page.view.Lines(), std::vector<std::string>{"kept entry"});
         EXPECT_FALSE(page.op.Outcome().finished);
         EXPECT_NE(page.host.LastProgressText(), "Complete!");

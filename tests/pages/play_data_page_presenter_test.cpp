@@ -94,9 +94,9 @@ class HookedHost : public test::TestPageHost {
         if (onProgress) onProgress(position);
     }
     pages::MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
-                                     pages::MessageStyle style) override {
+                                     pages::MessageKind kind) override {
         if (onMessage) onMessage();
-        return TestPageHost::ShowMessage(text, caption, style);
+        return TestPageHost::ShowMessage(text, caption, kind);
     }
     std::function<void(int)> onProgress;
     std::function<void()> onMessage;
@@ -398,7 +398,7 @@ TEST(PlayDataPagePresenter, RemovalShowsDeviceRemovedAtMostOnceAndTheRunStillEnd
         for (const auto& message : messages) {
             EXPECT_EQ(message.text, "Device removed!");
             EXPECT_EQ(message.caption, "Error");
-            EXPECT_EQ(message.style, pages::MessageStyle::Error);
+            EXPECT_EQ(message.kind, pages::MessageKind::Error);
         }
         const std::string csv = page.Csv();
         EXPECT_TRUE(Contains(csv, OnePointPlayText(1, "Alpha", 1)));
@@ -473,7 +473,7 @@ TEST(PlayDataPagePresenter, ClickWithoutWatchAsksToCheckTheConnection) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "端末とUSBの接続を確認してください");
     EXPECT_EQ(messages[0].caption, " ");
-    EXPECT_EQ(messages[0].style, pages::MessageStyle::Plain);
+    EXPECT_EQ(messages[0].kind, pages::MessageKind::Plain);
     // The timer ran while the box was open: the pair of the connection at the moment it closed.
     EXPECT_EQ(page.view.button.Images(), (std::vector<std::string>{kConnectedPair, kNotConnectedPair, "single 152",
                                                                    kConnectedPair, kConnectedPair}));

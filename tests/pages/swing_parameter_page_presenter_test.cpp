@@ -13,7 +13,7 @@
 namespace zomera::pages {
 namespace {
 
-using pages::MessageStyle;
+using pages::MessageKind;
 
 class TestSwingView : public SwingParameterView {
   public:
@@ -129,7 +129,7 @@ TEST(SwingParameterPagePresenter, SetParamSendsTheFileAsOneBlock) {
     page.op.OnSetParam();
     EXPECT_EQ(page.MessageTexts(), std::vector<std::string>{"Set parameter ok!"});
     EXPECT_EQ(page.host.Messages()[0].caption, "Info");
-    EXPECT_EQ(page.host.Messages()[0].style, MessageStyle::Information);
+    EXPECT_EQ(page.host.Messages()[0].kind, MessageKind::Information);
     EXPECT_TRUE(page.op.Outcome().finished);
     EXPECT_EQ(page.host.DialogTitles(), std::vector<std::string>{"Select a File"});
     ASSERT_FALSE(page.host.LastFilters().empty());
@@ -199,7 +199,7 @@ TEST(SwingParameterPagePresenter, SetParamReportsEachFailureOnce) {
         page.op.OnSetParam();
         EXPECT_EQ(page.MessageTexts(), std::vector<std::string>{row.message});
         EXPECT_EQ(page.host.Messages()[0].caption, "Error");
-        EXPECT_EQ(page.host.Messages()[0].style, MessageStyle::Error);
+        EXPECT_EQ(page.host.Messages()[0].kind, MessageKind::Error);
         EXPECT_FALSE(page.op.Outcome().finished);
         EXPECT_FALSE(page.op.Outcome().failure.empty());
         EXPECT_EQ(page.Requests().size(), row.requests);

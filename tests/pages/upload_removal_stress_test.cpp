@@ -35,7 +35,7 @@ class ReplugDuringTheBoxHost : public test::TestPageHost {
   public:
     ReplugDuringTheBoxHost(sim::SimTransport& sim, device::DeviceService& service) : sim_(sim), service_(service) {}
 
-    MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageStyle style) override {
+    MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageKind kind) override {
         if (text == kDeviceRemovedText) {
             // Connected and idle, the monitor makes a pass only when a removal asks for one.
             const int passes = service_.Monitor().ConnectAttempts();
@@ -44,7 +44,7 @@ class ReplugDuringTheBoxHost : public test::TestPageHost {
             reconnectedDuringTheBox = WaitUntil(
                 [&] { return service_.Monitor().ConnectAttempts() > passes && service_.Connected().load(); }, 5s);
         }
-        return TestPageHost::ShowMessage(text, caption, style);
+        return TestPageHost::ShowMessage(text, caption, kind);
     }
 
     std::atomic<bool> reconnectedDuringTheBox{false};

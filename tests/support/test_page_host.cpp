@@ -29,9 +29,9 @@ bool TestPageHost::IsBusy() const {
 }
 
 pages::MessageAnswer TestPageHost::ShowMessage(const std::string& text, const std::string& caption,
-                                             pages::MessageStyle style) {
+                                               pages::MessageKind kind) {
     std::lock_guard lock(mutex_);
-    messages_.push_back({text, caption, style});
+    messages_.push_back({text, caption, kind});
     if (messageAnswers.empty()) return pages::MessageAnswer::Ok;
     const auto answer = messageAnswers.front();
     messageAnswers.pop_front();
@@ -46,7 +46,8 @@ std::optional<std::string> TestPageHost::OpenFile(const std::string& title,
     return openFileAnswer;
 }
 
-std::optional<std::string> TestPageHost::SaveFile(const std::string& title, const std::vector<pages::FileFilter>& filters,
+std::optional<std::string> TestPageHost::SaveFile(const std::string& title,
+                                                  const std::vector<pages::FileFilter>& filters,
                                                   const std::string& proposedName) {
     std::lock_guard lock(mutex_);
     dialogTitles_.push_back(title);

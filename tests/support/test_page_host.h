@@ -17,7 +17,7 @@ namespace zomera::test {
 struct ShownMessage {
     std::string text;
     std::string caption;
-    pages::MessageStyle style;
+    pages::MessageKind kind;
 };
 
 class TestPageHost : public pages::PageHost {
@@ -31,7 +31,7 @@ class TestPageHost : public pages::PageHost {
     bool IsBusy() const override;
     bool IsClosing() const override { return closing.load(); }
     pages::MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
-                                     pages::MessageStyle style) override;
+                                     pages::MessageKind kind) override;
     std::optional<std::string> OpenFile(const std::string& title,
                                         const std::vector<pages::FileFilter>& filters) override;
     std::optional<std::string> SaveFile(const std::string& title, const std::vector<pages::FileFilter>& filters,

@@ -12,14 +12,9 @@
 
 namespace zomera::pages {
 
-// Message box styles, by their Windows values: buttons and icon.
-enum class MessageKind : unsigned {
-    Plain = 0,           // OK, no icon
-    Error = 0x10,        // OK, error icon
-    Warning = 0x30,      // OK, exclamation icon
-    Information = 0x40,  // OK, information icon
-    Question = 0x21,     // OK and Cancel, question icon
-};
+// What a message box says, which decides its icon and buttons: all are answered with OK, a question also with
+// Cancel. Plain is the request to check the connection, shown without an icon.
+enum class MessageKind { Plain, Information, Warning, Error, Question };
 
 enum class MessageAnswer { Ok, Cancel };
 

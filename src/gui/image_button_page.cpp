@@ -37,7 +37,7 @@ void ImageButtonPage::ApplyImage(int bitmapId) {
 }
 
 void ImageButtonPage::ShowImages(int hoverId, int idleId) {
-    button_->SetImagesById(hoverId, controls::kTileTransparent, idleId, controls::kTileTransparent);
+    button_->SetDrawings(hoverId, controls::kTileTransparent, idleId, controls::kTileTransparent);
     hoverImageId_ = hoverId;
     idleImageId_ = idleId;
     emit imagesChanged(hoverId, idleId);

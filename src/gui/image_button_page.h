@@ -55,8 +55,8 @@ class ImageButtonViewPage : public ImageButtonPage, public View {
   public:
     using ImageButtonPage::ImageButtonPage;
 
-    void SetImages(int hoverId, int idleId) override { ApplyImages(hoverId, idleId); }
-    void SetImage(int bitmapId) override { ApplyImage(bitmapId); }
+    void SetImages(pages::ButtonImage hoverId, pages::ButtonImage idleId) override { ApplyImages(hoverId, idleId); }
+    void SetImage(pages::ButtonImage bitmapId) override { ApplyImage(bitmapId); }
     void SetButtonEnabled(bool enabled) override { ApplyButtonEnabled(enabled); }
 };
 

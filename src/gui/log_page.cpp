@@ -108,9 +108,9 @@ std::optional<int> LogPage::CurrentSelection() const {
     return row;
 }
 
-void LogPage::SetButtonImage(LogButton button, int bitmapId) {
+void LogPage::SetButtonImage(LogButton button, pages::ButtonImage bitmapId) {
     RunOnWidgetThread(*list_, [this, button, bitmapId] {
-        Button(button).SetImagesById(bitmapId, kBlackTransparent);
+        Button(button).SetDrawings(bitmapId, kBlackTransparent);
         imageIds_[static_cast<std::size_t>(button)] = bitmapId;
     });
 }

@@ -8,9 +8,9 @@ class ImageButtonView {
   public:
     virtual ~ImageButtonView() = default;
     // An image pair by bitmap id: one for the mouse-over and pressed looks, one for the idle look.
-    virtual void SetImages(int hoverId, int idleId) = 0;
+    virtual void SetImages(pages::ButtonImage hoverId, pages::ButtonImage idleId) = 0;
     // One image for every look.
-    virtual void SetImage(int bitmapId) = 0;
+    virtual void SetImage(pages::ButtonImage bitmapId) = 0;
     virtual void SetButtonEnabled(bool enabled) = 0;
 };
 

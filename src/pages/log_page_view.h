@@ -21,7 +21,7 @@ class LogPageView {
     virtual std::optional<int> CurrentSelection() const = 0;
 
     // One bitmap for every look of the button, black drawn as transparent.
-    virtual void SetButtonImage(LogButton button, int bitmapId) = 0;
+    virtual void SetButtonImage(LogButton button, pages::ButtonImage bitmapId) = 0;
     virtual void SetButtonEnabled(LogButton button, bool enabled) = 0;
 };
 

@@ -18,7 +18,9 @@ constexpr const char* kNoPlayDataText = "プレーデータがありません。
 constexpr const char* kSaveTitle = "";  // the save dialog keeps its own title
 constexpr const char* kDefaultNameFormat = "%04d%02d%02d_%02d%02d%02d.csv";
 // Bitmap ids of the import button.
-constexpr ButtonImages kImportButton{138, 137, 139, 151, 150, 152};
+constexpr ButtonImages kImportButton{ButtonImage::ImportHover,       ButtonImage::ImportIdle,
+                                     ButtonImage::ImportPressed,     ButtonImage::ImportOfflineHover,
+                                     ButtonImage::ImportOfflineIdle, ButtonImage::ImportOfflinePressed};
 
 // The CSV filter stays first and in effect when the dialog opens; GPX and KML choose a map export instead.
 std::vector<FileFilter> SaveFilters() {

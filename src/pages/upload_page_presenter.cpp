@@ -7,7 +7,9 @@ namespace zomera::pages {
 namespace {
 
 // Bitmap ids of the big button of the upload pages.
-constexpr ButtonImages kUploadButton{141, 140, 142, 148, 153, 149};
+constexpr ButtonImages kUploadButton{ButtonImage::UploadHover,       ButtonImage::UploadIdle,
+                                     ButtonImage::UploadPressed,     ButtonImage::UploadOfflineHover,
+                                     ButtonImage::UploadOfflineIdle, ButtonImage::UploadOfflinePressed};
 
 }  // namespace
 

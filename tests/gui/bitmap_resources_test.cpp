@@ -33,9 +33,9 @@ const SizeRow kSizeRows[] = {
 TEST(BitmapResources, EveryIdHasItsSize) {
     for (const auto& row : kSizeRows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(LoadBitmapResource(row.id).size(), row.size);
+        EXPECT_EQ(LoadDrawing(row.id).size(), row.size);
     }
-    EXPECT_TRUE(LoadBitmapResource(146).isNull());
+    EXPECT_TRUE(LoadDrawing(146).isNull());
 }
 
 TEST(BitmapResources, TileCornersAreExactlyCyanAndTheirCentresAreNot) {
@@ -43,7 +43,7 @@ TEST(BitmapResources, TileCornersAreExactlyCyanAndTheirCentresAreNot) {
     for (const auto& row : kSizeRows) {
         if (row.size != QSize(140, 134)) continue;
         SCOPED_TRACE(row.name);
-        const QImage tile = LoadBitmapResource(row.id);
+        const QImage tile = LoadDrawing(row.id);
         for (QPoint corner : {QPoint(0, 0), QPoint(139, 0), QPoint(0, 133), QPoint(139, 133)})
             EXPECT_EQ(tile.pixelColor(corner), cyan);
         EXPECT_NE(tile.pixelColor(70, 67), cyan);
@@ -55,7 +55,7 @@ TEST(BitmapResources, PicturesAreDrawnAtTheDevicePixelRatio) {
     const QColor cyan(0, 255, 255);
     for (const auto& row : kSizeRows) {
         SCOPED_TRACE(row.name);
-        const QImage sharp = LoadBitmapResource(row.id, 2);
+        const QImage sharp = LoadDrawing(row.id, 2);
         EXPECT_EQ(sharp.size(), row.size * 2);
         EXPECT_EQ(sharp.devicePixelRatio(), 2);
         EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(row.size));
@@ -63,8 +63,7 @@ TEST(BitmapResources, PicturesAreDrawnAtTheDevicePixelRatio) {
         EXPECT_EQ(sharp.pixelColor(0, 0), cyan);
         EXPECT_EQ(sharp.pixelColor(279, 267), cyan);
         // Drawn anew, not the 1× picture enlarged: the drawing's edges fall between the enlarged pixels.
-        QImage enlarged =
-            LoadBitmapResource(row.id).scaled(row.size * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        QImage enlarged = LoadDrawing(row.id).scaled(row.size * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         enlarged.setDevicePixelRatio(2);
         EXPECT_NE(sharp.convertToFormat(QImage::Format_RGB32), enlarged.convertToFormat(QImage::Format_RGB32));
     }

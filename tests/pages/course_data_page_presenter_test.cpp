@@ -98,7 +98,7 @@ TEST(CourseDataPagePresenter, AFileThatDoesNotConvertIsRefusedBeforeAnythingIsSe
     EXPECT_EQ(test::RequestsWith(page.sim.transport.Requests(), 3), 0);
     EXPECT_EQ(page.host.BusyEnters(), 0);  // converting happens before the busy state
     EXPECT_TRUE(page.view.Enabled());
-    EXPECT_EQ(page.view.LastImages(), "pair 141/140");
+    EXPECT_EQ(page.view.LastImages(), "pair UploadHover/UploadIdle");
 }
 
 }  // namespace

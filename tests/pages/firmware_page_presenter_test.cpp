@@ -18,8 +18,8 @@ using test::BlockIndexes;
 
 class TestFirmwareView : public FirmwarePageView {
   public:
-    void SetImages(int hover, int idle) override { button.SetImages(hover, idle); }
-    void SetImage(int id) override { button.SetImage(id); }
+    void SetImages(pages::ButtonImage hover, pages::ButtonImage idle) override { button.SetImages(hover, idle); }
+    void SetImage(pages::ButtonImage id) override { button.SetImage(id); }
     void SetButtonEnabled(bool enabled) override { button.SetButtonEnabled(enabled); }
     void SetVersionText(const std::string& text) override { version = text; }
     test::TestButtonView button;
@@ -50,7 +50,7 @@ struct FirmwarePage {
     void ExpectIdleAgain() const {
         EXPECT_EQ(host.BusyDepth(), 0);
         EXPECT_TRUE(view.button.Enabled());
-        EXPECT_EQ(view.button.LastImages(), "pair 141/140");
+        EXPECT_EQ(view.button.LastImages(), "pair UploadHover/UploadIdle");
     }
 
     test::SimLink sim;
@@ -73,7 +73,9 @@ TEST(FirmwarePagePresenter, WritesTheImageWithProgressAndCompletion) {
     EXPECT_TRUE(page.host.Messages().empty());
     EXPECT_EQ(page.host.DialogTitles(), (std::vector<std::string>{"開く"}));
     EXPECT_EQ(page.host.LastFilters()[0].patterns, (std::vector<std::string>{"*.bin"}));
-    EXPECT_EQ(page.view.button.Images(), (std::vector<std::string>{"pair 141/140", "single 142", "pair 141/140"}));
+    EXPECT_EQ(page.view.button.Images(),
+              (std::vector<std::string>{"pair UploadHover/UploadIdle", "single UploadPressed",
+                                        "pair UploadHover/UploadIdle"}));
     page.ExpectIdleAgain();
 }
 
@@ -153,8 +155,8 @@ TEST(FirmwarePagePresenter, ClickWhileNotConnectedAsksToCheckTheCable) {
     EXPECT_EQ(messages[0].text, "端末とUSBの接続を確認してください");
     EXPECT_EQ(messages[0].caption, " ");
     EXPECT_EQ(messages[0].kind, MessageKind::Plain);
-    EXPECT_EQ(page.view.button.Images().back(), "pair 148/153");
-    EXPECT_EQ(page.view.button.Images()[page.view.button.Images().size() - 2], "single 149");
+    EXPECT_EQ(page.view.button.Images().back(), "pair UploadOfflineHover/UploadOfflineIdle");
+    EXPECT_EQ(page.view.button.Images()[page.view.button.Images().size() - 2], "single UploadOfflinePressed");
     EXPECT_TRUE(page.host.DialogTitles().empty());
 }
 
@@ -193,7 +195,7 @@ TEST(FirmwarePagePresenter, VersionTextFollowsTheConnection) {
     page.connected = false;
     page.operation.OnTimer();
     EXPECT_EQ(page.view.version, "");
-    EXPECT_EQ(page.view.button.LastImages(), "pair 148/153");
+    EXPECT_EQ(page.view.button.LastImages(), "pair UploadOfflineHover/UploadOfflineIdle");
 
     page.connected = true;
     page.host.EnterBusy();  // another page's transfer: no query falls between its blocks

@@ -121,8 +121,8 @@ struct Page {
 
 TEST(LogPagePresenter, SetUpGivesGetListAndClearLogTheirImageAndLeavesSaveSelectedBlank) {
     Page page(WithPlays({}));
-    EXPECT_EQ(page.view.Image(LogButton::GetList), 148);
-    EXPECT_EQ(page.view.Image(LogButton::ClearLog), 148);
+    EXPECT_EQ(page.view.Image(LogButton::GetList), ButtonImage::UploadOfflineHover);
+    EXPECT_EQ(page.view.Image(LogButton::ClearLog), ButtonImage::UploadOfflineHover);
     EXPECT_EQ(page.view.Image(LogButton::SaveSelected), 0);
     EXPECT_EQ(page.view.EnabledStates(), "yyy");
 }

@@ -34,8 +34,8 @@ constexpr int kKmlFilter = 3;
 
 class QuietPlayView : public PlayDataPageView {
   public:
-    void SetImages(int, int) override {}
-    void SetImage(int) override {}
+    void SetImages(pages::ButtonImage, pages::ButtonImage) override {}
+    void SetImage(pages::ButtonImage) override {}
     void SetButtonEnabled(bool) override {}
     void SetTestBinEnabled(bool) override {}
 };

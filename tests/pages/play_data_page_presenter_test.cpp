@@ -29,8 +29,8 @@ using test::TempDir;
 
 constexpr const char* kDone = "完了しました。";
 constexpr const char* kNoPlayData = "プレーデータがありません。";
-constexpr const char* kConnectedPair = "pair 138/137";
-constexpr const char* kNotConnectedPair = "pair 151/150";
+constexpr const char* kConnectedPair = "pair ImportHover/ImportIdle";
+constexpr const char* kNotConnectedPair = "pair ImportOfflineHover/ImportOfflineIdle";
 
 constexpr std::string_view kFileStart = "\xEF\xBB\xBF\"LUMOBAND_2\"\n";
 constexpr std::string_view kGpsHeader =
@@ -104,8 +104,10 @@ class HookedHost : public test::TestPageHost {
 
 class RecordingPlayView : public PlayDataPageView {
   public:
-    void SetImages(int hoverId, int idleId) override { button.SetImages(hoverId, idleId); }
-    void SetImage(int bitmapId) override { button.SetImage(bitmapId); }
+    void SetImages(pages::ButtonImage hoverId, pages::ButtonImage idleId) override {
+        button.SetImages(hoverId, idleId);
+    }
+    void SetImage(pages::ButtonImage bitmapId) override { button.SetImage(bitmapId); }
     void SetButtonEnabled(bool enabled) override { button.SetButtonEnabled(enabled); }
     void SetTestBinEnabled(bool enabled) override { testBinEnabled.store(enabled); }
 
@@ -308,7 +310,8 @@ TEST(PlayDataPagePresenter, SaveDialogOffersCsvFilesAndANameFromTheLocalTime) {
     EXPECT_EQ(page.host.BusyEnters(), 0);
     EXPECT_EQ(page.Commands(), (std::vector<std::uint8_t>{200, 4, 18}));
     EXPECT_FALSE(std::filesystem::exists(page.dir / "plays.csv"));
-    EXPECT_EQ(page.view.button.Images(), (std::vector<std::string>{kConnectedPair, "single 139", kConnectedPair}));
+    EXPECT_EQ(page.view.button.Images(),
+              (std::vector<std::string>{kConnectedPair, "single ImportPressed", kConnectedPair}));
     page.ExpectIdleConnected();
     EXPECT_FALSE(page.operation.Outcome().finished);
 }
@@ -475,8 +478,9 @@ TEST(PlayDataPagePresenter, ClickWithoutWatchAsksToCheckTheConnection) {
     EXPECT_EQ(messages[0].caption, " ");
     EXPECT_EQ(messages[0].kind, pages::MessageKind::Plain);
     // The timer ran while the box was open: the pair of the connection at the moment it closed.
-    EXPECT_EQ(page.view.button.Images(), (std::vector<std::string>{kConnectedPair, kNotConnectedPair, "single 152",
-                                                                   kConnectedPair, kConnectedPair}));
+    EXPECT_EQ(page.view.button.Images(),
+              (std::vector<std::string>{kConnectedPair, kNotConnectedPair, "single ImportOfflinePressed",
+                                        kConnectedPair, kConnectedPair}));
     EXPECT_EQ(page.sim.transport.RequestCount(), 1u);
     EXPECT_EQ(page.host.BusyEnters(), 0);
     EXPECT_FALSE(page.operation.Outcome().finished);

@@ -25,7 +25,7 @@ class TestLogPageView : public LogPageView {
         std::lock_guard lock(mutex_);
         return selection;
     }
-    void SetButtonImage(LogButton button, int bitmapId) override {
+    void SetButtonImage(LogButton button, pages::ButtonImage bitmapId) override {
         std::lock_guard lock(mutex_);
         images_[button] = bitmapId;
     }

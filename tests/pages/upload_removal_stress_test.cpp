@@ -23,8 +23,8 @@ using test::WaitUntil;
 
 class NullFirmwareView : public FirmwarePageView {
   public:
-    void SetImages(int, int) override {}
-    void SetImage(int) override {}
+    void SetImages(pages::ButtonImage, pages::ButtonImage) override {}
+    void SetImage(pages::ButtonImage) override {}
     void SetButtonEnabled(bool) override {}
     void SetVersionText(const std::string&) override {}
 };

@@ -116,12 +116,12 @@ int TestPageHost::BusyEnters() const {
     return busyEnters_;
 }
 
-void TestButtonView::SetImages(int hoverId, int idleId) {
+void TestButtonView::SetImages(pages::ButtonImage hoverId, pages::ButtonImage idleId) {
     std::lock_guard lock(mutex_);
     images_.push_back("pair " + std::to_string(hoverId) + "/" + std::to_string(idleId));
 }
 
-void TestButtonView::SetImage(int bitmapId) {
+void TestButtonView::SetImage(pages::ButtonImage bitmapId) {
     std::lock_guard lock(mutex_);
     images_.push_back("single " + std::to_string(bitmapId));
 }

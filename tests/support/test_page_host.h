@@ -79,11 +79,11 @@ class TestPageHost : public pages::PageHost {
 
 class TestButtonView : public pages::ImageButtonView {
   public:
-    void SetImages(int hoverId, int idleId) override;
-    void SetImage(int bitmapId) override;
+    void SetImages(pages::ButtonImage hoverId, pages::ButtonImage idleId) override;
+    void SetImage(pages::ButtonImage bitmapId) override;
     void SetButtonEnabled(bool enabled) override;
 
-    // "pair 141/140" or "single 142", in order.
+    // "pair UploadHover/UploadIdle" or "single UploadPressed", in order.
     std::vector<std::string> Images() const;
     std::string LastImages() const;
     bool Enabled() const;

@@ -15,35 +15,35 @@ using art::TileGround;
 
 QImage Draw(int id, qreal scale) {
     switch (id) {
-        case kBitmapImportIdle:
+        case Drawing::ImportIdle:
             return art::ImportTile(IconColours::Coloured, TileGround::Grey, scale);
-        case kBitmapImportHover:
+        case Drawing::ImportHover:
             return art::ImportTile(IconColours::Coloured, TileGround::Highlighted, scale);
-        case kBitmapImportPressed:
+        case Drawing::ImportPressed:
             return art::ImportTile(IconColours::Coloured, TileGround::PressedRim, scale);
-        case kBitmapImportOfflineIdle:
+        case Drawing::ImportOfflineIdle:
             return art::ImportTile(IconColours::Grey, TileGround::Grey, scale);
-        case kBitmapImportOfflineHover:
+        case Drawing::ImportOfflineHover:
             return art::ImportTile(IconColours::Grey, TileGround::Highlighted, scale);
-        case kBitmapImportOfflinePressed:
+        case Drawing::ImportOfflinePressed:
             return art::ImportTile(IconColours::Grey, TileGround::PressedRim, scale);
-        case kBitmapUploadIdle:
+        case Drawing::UploadIdle:
             return art::UploadTile(IconColours::Coloured, TileGround::Grey, scale);
-        case kBitmapUploadHover:
+        case Drawing::UploadHover:
             return art::UploadTile(IconColours::Coloured, TileGround::Highlighted, scale);
-        case kBitmapUploadPressed:
+        case Drawing::UploadPressed:
             return art::UploadTile(IconColours::Coloured, TileGround::PressedRim, scale);
-        case kBitmapUploadOfflineHover:
+        case Drawing::UploadOfflineHover:
             return art::UploadTile(IconColours::AllBlue, TileGround::Highlighted, scale);
-        case kBitmapUploadOfflinePressed:
+        case Drawing::UploadOfflinePressed:
             return art::UploadTile(IconColours::Grey, TileGround::PressedRim, scale);
-        case kBitmapUploadOfflineIdle:
+        case Drawing::UploadOfflineIdle:
             return art::UploadTile(IconColours::Grey, TileGround::Grey, scale);
-        case kBitmapLogo:
+        case Drawing::Logo:
             return art::Logo(100, scale);
-        case kBitmapProgressFilled:
+        case Drawing::ProgressFilled:
             return art::ProgressFilled(scale);
-        case kBitmapProgressEmpty:
+        case Drawing::ProgressEmpty:
             return art::ProgressEmpty(scale);
         default:
             return {};
@@ -52,7 +52,7 @@ QImage Draw(int id, qreal scale) {
 
 }  // namespace
 
-QImage LoadBitmapResource(int id, qreal scale) {
+QImage LoadDrawing(int id, qreal scale) {
     static std::mutex mutex;
     static std::map<std::pair<int, qreal>, QImage> drawn;
     const std::lock_guard lock(mutex);

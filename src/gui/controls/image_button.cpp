@@ -48,9 +48,9 @@ bool ImageButton::HoldImages(const QImage& hover, QRgb hoverTransparent, const Q
     return held;
 }
 
-bool ImageButton::SetImagesById(int hoverId, QRgb hoverTransparent, int idleId, QRgb idleTransparent) {
-    const bool held = HoldImages(LoadBitmapResource(hoverId, imageScale_), hoverTransparent,
-                                 idleId != 0 ? LoadBitmapResource(idleId, imageScale_) : QImage(), idleTransparent);
+bool ImageButton::SetDrawings(int hoverId, QRgb hoverTransparent, int idleId, QRgb idleTransparent) {
+    const bool held = HoldImages(LoadDrawing(hoverId, imageScale_), hoverTransparent,
+                                 idleId != 0 ? LoadDrawing(idleId, imageScale_) : QImage(), idleTransparent);
     hoverId_ = held ? hoverId : 0;
     idleId_ = held ? idleId : 0;
     hoverTransparent_ = hoverTransparent;
@@ -113,8 +113,8 @@ void ImageButton::paintEvent(QPaintEvent*) {
     const qreal scale = std::max<qreal>(1, painter.deviceTransform().m11());
     if (hoverId_ != 0 && scale != imageScale_) {
         imageScale_ = scale;
-        HoldImages(LoadBitmapResource(hoverId_, scale), hoverTransparent_,
-                   idleId_ != 0 ? LoadBitmapResource(idleId_, scale) : QImage(), idleTransparent_);
+        HoldImages(LoadDrawing(hoverId_, scale), hoverTransparent_,
+                   idleId_ != 0 ? LoadDrawing(idleId_, scale) : QImage(), idleTransparent_);
     }
     const bool pressed = isDown();
     const bool focused = hasFocus();

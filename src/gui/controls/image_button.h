@@ -25,7 +25,7 @@ class ImageButton : public QAbstractButton {
     bool SetImages(const QImage& hover, QRgb hoverTransparent, const QImage& idle = {}, QRgb idleTransparent = 0);
     // The same with bitmap resources; idleId 0 means no idle image. These are drawn again at the device pixel ratio
     // the button is painted at, so they stay sharp on a scaled screen.
-    bool SetImagesById(int hoverId, QRgb hoverTransparent, int idleId = 0, QRgb idleTransparent = 0);
+    bool SetDrawings(int hoverId, QRgb hoverTransparent, int idleId = 0, QRgb idleTransparent = 0);
 
     // Flat: no raised frame, and the face follows the pointer.
     void SetFlat(bool flat);

@@ -4,20 +4,21 @@
 
 #include <atomic>
 
+#include "pages/button_image.h"
 #include "pages/image_button_view.h"
 #include "pages/page_host.h"
 
 namespace zomera::pages {
 
-// Bitmap ids of one button: the connected pair, the not-connected pair, and the single images shown while the
-// page works and while it refuses a click.
+// The images of one button: the connected pair, the not-connected pair, and the single images shown while the page
+// works and while it refuses a click.
 struct ButtonImages {
-    int connectedHover = 0;
-    int connectedIdle = 0;
-    int busy = 0;
-    int notConnectedHover = 0;
-    int notConnectedIdle = 0;
-    int refusing = 0;
+    ButtonImage connectedHover;
+    ButtonImage connectedIdle;
+    ButtonImage busy;
+    ButtonImage notConnectedHover;
+    ButtonImage notConnectedIdle;
+    ButtonImage refusing;
 };
 
 class FollowingButton {

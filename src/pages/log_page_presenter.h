@@ -33,7 +33,7 @@ LogPageConfig GSensorLogPageConfig();
 
 class LogPagePresenter {
   public:
-    static constexpr ButtonImage kButtonImage = ButtonImage::UploadOfflineHover;  // the one bitmap of all three buttons
+    static constexpr ButtonImage kButtonImage = ButtonImage::UploadOfflineHover;  // the one image of all three buttons
 
     LogPagePresenter(PageContext context, LogPageView& view, LogPageConfig config);
 

@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kNoPlayDataText = "プレーデータがありません。";
 constexpr const char* kSaveTitle = "";  // the save dialog keeps its own title
 constexpr const char* kDefaultNameFormat = "%04d%02d%02d_%02d%02d%02d.csv";
-// Bitmap ids of the import button.
+// The images of the import button.
 constexpr ButtonImages kImportButton{ButtonImage::ImportHover,       ButtonImage::ImportIdle,
                                      ButtonImage::ImportPressed,     ButtonImage::ImportOfflineHover,
                                      ButtonImage::ImportOfflineIdle, ButtonImage::ImportOfflinePressed};

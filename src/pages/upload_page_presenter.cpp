@@ -6,7 +6,7 @@
 namespace zomera::pages {
 namespace {
 
-// Bitmap ids of the big button of the upload pages.
+// The images of the big button of the upload pages.
 constexpr ButtonImages kUploadButton{ButtonImage::UploadHover,       ButtonImage::UploadIdle,
                                      ButtonImage::UploadPressed,     ButtonImage::UploadOfflineHover,
                                      ButtonImage::UploadOfflineIdle, ButtonImage::UploadOfflinePressed};

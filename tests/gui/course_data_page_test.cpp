@@ -12,7 +12,7 @@
 namespace zomera::gui {
 namespace {
 
-using Images = std::vector<std::pair<int, int>>;
+using Images = test::RecordedImages;
 
 class CourseDataPageTest : public test::PageFixture {};
 
@@ -52,7 +52,8 @@ TEST_F(CourseDataPageTest, ChosenCourseFileIsConvertedAndWritten) {
     const auto received = sim_.transport.Received("course.bin");
     ASSERT_TRUE(received.has_value());
     EXPECT_EQ(received->size(), course::BuildCourseDatabase(folder / "course.dat")->Image().size());
-    EXPECT_EQ(record.images, (Images{{142, 0}, {141, 140}}));
+    EXPECT_EQ(record.images, (Images{{pages::ButtonImage::UploadPressed, std::nullopt},
+                                     {pages::ButtonImage::UploadHover, pages::ButtonImage::UploadIdle}}));
     EXPECT_EQ(record.enabled, (std::vector<bool>{false, true}));
     EXPECT_EQ(busyEntered_.load(), 1);
 }

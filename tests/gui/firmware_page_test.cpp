@@ -9,7 +9,7 @@
 namespace zomera::gui {
 namespace {
 
-using Images = std::vector<std::pair<int, int>>;
+using Images = test::RecordedImages;
 
 class FirmwarePageTest : public test::PageFixture {};
 
@@ -27,7 +27,8 @@ TEST_F(FirmwarePageTest, ChosenImageIsWrittenWithTheButtonHeldUntilTheEnd) {
     EXPECT_TRUE(WaitFor([&] { return page->Button().isEnabled(); }));
     EXPECT_EQ(sim_.transport.Received("firmware.bin"), image);
     EXPECT_EQ(progress_.Value(), 100);
-    EXPECT_EQ(record.images, (Images{{142, 0}, {141, 140}}));
+    EXPECT_EQ(record.images, (Images{{pages::ButtonImage::UploadPressed, std::nullopt},
+                                     {pages::ButtonImage::UploadHover, pages::ButtonImage::UploadIdle}}));
     EXPECT_EQ(record.enabled, (std::vector<bool>{false, true}));
     EXPECT_EQ(busyEntered_.load(), 1);
     EXPECT_FALSE(busyShown_.load());

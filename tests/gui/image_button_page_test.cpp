@@ -13,29 +13,33 @@ namespace zomera::gui {
 namespace {
 
 using MakePage = ImageButtonPage* (*)(pages::PageContext context, QWidget* parent);
+using Image = pages::ButtonImage;
 
 struct PageRow {
     const char* name;
     MakePage make;
-    int connectedHover, connectedIdle;
-    int offlineHover, offlineIdle;
-    int refusingImage;
-    int busyImage;
+    pages::ButtonImage connectedHover, connectedIdle;
+    pages::ButtonImage offlineHover, offlineIdle;
+    pages::ButtonImage refusingImage;
+    pages::ButtonImage busyImage;
 };
 
 const PageRow kPages[] = {
-    {"firmware", [](pages::PageContext c, QWidget* p) -> ImageButtonPage* { return new FirmwarePage(c, p); }, 141, 140,
-     148, 153, 149, 142},
-    {"course data", [](pages::PageContext c, QWidget* p) -> ImageButtonPage* { return new CourseDataPage(c, p); }, 141,
-     140, 148, 153, 149, 142},
-    {"play data", [](pages::PageContext c, QWidget* p) -> ImageButtonPage* { return new PlayDataPage(c, p); }, 138, 137,
-     151, 150, 152, 139},
+    {"firmware", [](pages::PageContext c, QWidget* p) -> ImageButtonPage* { return new FirmwarePage(c, p); },
+     Image::UploadHover, Image::UploadIdle, Image::UploadOfflineHover, Image::UploadOfflineIdle,
+     Image::UploadOfflinePressed, Image::UploadPressed},
+    {"course data", [](pages::PageContext c, QWidget* p) -> ImageButtonPage* { return new CourseDataPage(c, p); },
+     Image::UploadHover, Image::UploadIdle, Image::UploadOfflineHover, Image::UploadOfflineIdle,
+     Image::UploadOfflinePressed, Image::UploadPressed},
+    {"play data", [](pages::PageContext c, QWidget* p) -> ImageButtonPage* { return new PlayDataPage(c, p); },
+     Image::ImportHover, Image::ImportIdle, Image::ImportOfflineHover, Image::ImportOfflineIdle,
+     Image::ImportOfflinePressed, Image::ImportPressed},
 };
 
 class ImageButtonPageTest : public test::PageFixture {
   protected:
-    static bool Shows(const ImageButtonPage& page, int hover, int idle) {
-        return page.HoverImageId() == hover && page.IdleImageId() == idle;
+    static bool Shows(const ImageButtonPage& page, pages::ButtonImage hover, std::optional<pages::ButtonImage> idle) {
+        return page.HoverImage() == hover && page.IdleImage() == idle;
     }
 };
 
@@ -68,7 +72,7 @@ TEST_F(ImageButtonPageTest, ClickWhileNotConnectedShowsTheCheckConnectionBox) {
             EXPECT_EQ(box->text(), QStringLiteral("端末とUSBの接続を確認してください"));
             EXPECT_EQ(box->windowTitle(), QStringLiteral(" "));
             EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
-            EXPECT_TRUE(Shows(*page, row.refusingImage, 0));
+            EXPECT_TRUE(Shows(*page, row.refusingImage, std::nullopt));
             EXPECT_EQ(progress_.Value(), 0);
             EXPECT_EQ(progress_.Text(), QString());
             box->button(QMessageBox::Ok)->click();
@@ -91,7 +95,7 @@ TEST_F(ImageButtonPageTest, CancelledDialogRestoresThePairAndLeavesTheBarEmpty) 
         bool asked = false;
         test::WhenModal<QFileDialog>(window_, [&](QFileDialog* dialog) {
             asked = true;
-            EXPECT_TRUE(Shows(*page, row.busyImage, 0));
+            EXPECT_TRUE(Shows(*page, row.busyImage, std::nullopt));
             EXPECT_FALSE(page->Button().isEnabled());
             dialog->reject();
         });

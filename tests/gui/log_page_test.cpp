@@ -27,9 +27,9 @@ TEST_F(LogPageTest, StartsWithTwoImageButtonsAndSaveSelectedBlank) {
     for (const auto& row : kKinds) {
         SCOPED_TRACE(row.name);
         auto* page = new LogPage(row.kind, Context(), &window_);
-        EXPECT_EQ(page->ButtonImageId(pages::LogButton::GetList), 148);
-        EXPECT_EQ(page->ButtonImageId(pages::LogButton::ClearLog), 148);
-        EXPECT_EQ(page->ButtonImageId(pages::LogButton::SaveSelected), 0);
+        EXPECT_EQ(page->ShownImage(pages::LogButton::GetList), pages::ButtonImage::UploadOfflineHover);
+        EXPECT_EQ(page->ShownImage(pages::LogButton::ClearLog), pages::ButtonImage::UploadOfflineHover);
+        EXPECT_EQ(page->ShownImage(pages::LogButton::SaveSelected), std::nullopt);
         EXPECT_TRUE(page->Button(pages::LogButton::SaveSelected).isEnabled());
         delete page;
     }
@@ -78,7 +78,7 @@ TEST_F(LogPageTest, ListedLogIsSavedIntoTheChosenFolder) {
         EXPECT_FALSE(page->Button(pages::LogButton::SaveSelected).isEnabled());
 
         page->List().setCurrentRow(0);
-        EXPECT_EQ(page->ButtonImageId(pages::LogButton::SaveSelected), 148);
+        EXPECT_EQ(page->ShownImage(pages::LogButton::SaveSelected), pages::ButtonImage::UploadOfflineHover);
         EXPECT_TRUE(page->Button(pages::LogButton::SaveSelected).isEnabled());
 
         test::TempDir folder;

@@ -182,7 +182,10 @@ TEST(MainWindow, PagesFollowTheWatchTheMonitorConnects) {
     EXPECT_NE(qobject_cast<InformationPage*>(pages.AtTab(3)), nullptr);
     EXPECT_NE(qobject_cast<SwingParameterPage*>(pages.AtTab(4)), nullptr);
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return playData->HoverImageId() == 138 && playData->IdleImageId() == 137; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return playData->HoverImage() == pages::ButtonImage::ImportHover &&
+               playData->IdleImage() == pages::ButtonImage::ImportIdle;
+    }));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return firmware->VersionLabel().text() == QStringLiteral("ファームウェアバージョン 1.05.007"); }));
 }

@@ -10,7 +10,7 @@
 namespace zomera::gui {
 namespace {
 
-using Images = std::vector<std::pair<int, int>>;
+using Images = test::RecordedImages;
 
 class PlayDataPageTest : public test::PageFixture {};
 
@@ -36,7 +36,8 @@ TEST_F(PlayDataPageTest, ImportWritesTheCsvFileNamedInTheSaveDialog) {
     const std::string head = "\xEF\xBB\xBF\"LUMOBAND_2\"";
     ASSERT_GE(bytes.size(), head.size());
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(head.size())), head);
-    EXPECT_EQ(record.images, (Images{{139, 0}, {138, 137}}));
+    EXPECT_EQ(record.images, (Images{{pages::ButtonImage::ImportPressed, std::nullopt},
+                                     {pages::ButtonImage::ImportHover, pages::ButtonImage::ImportIdle}}));
     EXPECT_EQ(record.enabled, (std::vector<bool>{false, true}));
     EXPECT_EQ(busyEntered_.load(), 1);
     EXPECT_FALSE(busyShown_.load());

@@ -123,7 +123,7 @@ TEST(LogPagePresenter, SetUpGivesGetListAndClearLogTheirImageAndLeavesSaveSelect
     Page page(WithPlays({}));
     EXPECT_EQ(page.view.Image(LogButton::GetList), ButtonImage::UploadOfflineHover);
     EXPECT_EQ(page.view.Image(LogButton::ClearLog), ButtonImage::UploadOfflineHover);
-    EXPECT_EQ(page.view.Image(LogButton::SaveSelected), 0);
+    EXPECT_EQ(page.view.Image(LogButton::SaveSelected), std::nullopt);
     EXPECT_EQ(page.view.EnabledStates(), "yyy");
 }
 

@@ -104,10 +104,8 @@ class HookedHost : public test::TestPageHost {
 
 class RecordingPlayView : public PlayDataPageView {
   public:
-    void SetImages(pages::ButtonImage hoverId, pages::ButtonImage idleId) override {
-        button.SetImages(hoverId, idleId);
-    }
-    void SetImage(pages::ButtonImage bitmapId) override { button.SetImage(bitmapId); }
+    void SetImages(pages::ButtonImage hover, pages::ButtonImage idle) override { button.SetImages(hover, idle); }
+    void SetImage(pages::ButtonImage image) override { button.SetImage(image); }
     void SetButtonEnabled(bool enabled) override { button.SetButtonEnabled(enabled); }
     void SetTestBinEnabled(bool enabled) override { testBinEnabled.store(enabled); }
 

@@ -79,8 +79,8 @@ class TestPageHost : public pages::PageHost {
 
 class TestButtonView : public pages::ImageButtonView {
   public:
-    void SetImages(pages::ButtonImage hoverId, pages::ButtonImage idleId) override;
-    void SetImage(pages::ButtonImage bitmapId) override;
+    void SetImages(pages::ButtonImage hover, pages::ButtonImage idle) override;
+    void SetImage(pages::ButtonImage image) override;
     void SetButtonEnabled(bool enabled) override;
 
     // "pair UploadHover/UploadIdle" or "single UploadPressed", in order.

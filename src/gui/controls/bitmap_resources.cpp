@@ -1,4 +1,4 @@
-// Bitmap resources: which drawing each id is, made once and handed out as copies.
+// Drawings: how each is painted, made once and handed out as copies.
 #include "gui/controls/bitmap_resources.h"
 
 #include <map>
@@ -13,8 +13,8 @@ namespace {
 using art::IconColours;
 using art::TileGround;
 
-QImage Draw(int id, qreal scale) {
-    switch (id) {
+QImage Draw(Drawing drawing, qreal scale) {
+    switch (drawing) {
         case Drawing::ImportIdle:
             return art::ImportTile(IconColours::Coloured, TileGround::Grey, scale);
         case Drawing::ImportHover:
@@ -45,20 +45,19 @@ QImage Draw(int id, qreal scale) {
             return art::ProgressFilled(scale);
         case Drawing::ProgressEmpty:
             return art::ProgressEmpty(scale);
-        default:
-            return {};
     }
+    return {};
 }
 
 }  // namespace
 
-QImage LoadDrawing(int id, qreal scale) {
+QImage LoadDrawing(Drawing drawing, qreal scale) {
     static std::mutex mutex;
-    static std::map<std::pair<int, qreal>, QImage> drawn;
+    static std::map<std::pair<Drawing, qreal>, QImage> drawn;
     const std::lock_guard lock(mutex);
-    const std::pair key{id, scale};
+    const std::pair key{drawing, scale};
     auto found = drawn.find(key);
-    if (found == drawn.end()) found = drawn.emplace(key, Draw(id, scale)).first;
+    if (found == drawn.end()) found = drawn.emplace(key, Draw(drawing, scale)).first;
     return found->second;
 }
 

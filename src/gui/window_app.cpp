@@ -45,7 +45,7 @@ int RunWindowApp(int argc, char** argv) {
     // Kept for the window's life: a sync started by the watch's plugging in leaves the watch to this window (not
     // taken with the demo watch, which is no watch a sync could want). Without it the window runs all the same.
     std::optional<Result<device::DeviceLock>> windowClaim;
-    if (!choice.demo) windowClaim.emplace(device::DeviceLock::TakeWindowClaim(device::DeviceLockFolder()));
+    if (!choice.demo) windowClaim.emplace(device::DeviceLock::TakeStandingClaim(device::DeviceLockFolder()));
 
     auto transport = sim::MakeTransport(choice);
     if (!transport) {

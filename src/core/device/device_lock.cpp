@@ -145,7 +145,7 @@ std::string DeviceLockFileName(const std::string& key) {
     return name + std::string(kLockSuffix);
 }
 
-Result<DeviceLock> DeviceLock::TakeWindowClaim(const std::filesystem::path& folder) {
+Result<DeviceLock> DeviceLock::TakeStandingClaim(const std::filesystem::path& folder) {
     Status safe = CheckFolder(folder);
     if (!safe) return safe.error();
     const std::filesystem::path file = folder / kWindowClaimFile;
@@ -164,7 +164,7 @@ Result<DeviceLock> DeviceLock::TakeWindowClaim(const std::filesystem::path& fold
     return Error{ErrorKind::Busy, HolderText(descriptor)};
 }
 
-Status DeviceLock::CheckNoWindowClaim(const std::filesystem::path& folder) {
+Status DeviceLock::CheckNoStandingClaim(const std::filesystem::path& folder) {
     // A folder that is not safe holds no claim worth the name; the device lock says what is wrong with it.
     if (!CheckFolder(folder)) return {};
     const std::filesystem::path file = folder / kWindowClaimFile;

@@ -27,10 +27,10 @@ class DeviceLock {
     // takes a watch within a second of its plugging in, so the sync that the plugging in starts leaves the watch
     // to it. An exclusive lock on "window.lock" in `folder`, a file that stays in place; a sync's look holds it
     // shared for an instant, which is waited out (a tenth of a second at most, then Busy).
-    static Result<DeviceLock> TakeWindowClaim(const std::filesystem::path& folder);
+    static Result<DeviceLock> TakeStandingClaim(const std::filesystem::path& folder);
     // Busy, naming the window, when a window holds its claim in `folder`; nothing otherwise. Only looks: the
     // claim file is held shared for an instant and left in place.
-    static Status CheckNoWindowClaim(const std::filesystem::path& folder);
+    static Status CheckNoStandingClaim(const std::filesystem::path& folder);
 
     DeviceLock(DeviceLock&& other) noexcept;
     DeviceLock& operator=(DeviceLock&& other) noexcept;

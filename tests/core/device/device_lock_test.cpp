@@ -108,9 +108,9 @@ TEST(DeviceLock, ASecondLockInThisProcessIsRefusedUntilTheFirstGoes) {
     EXPECT_TRUE(fs::is_empty(dir.path())) << "each holder removes its lock file as it lets go";
 }
 
-// The window's claim: a look names the window while it runs and takes nothing away; the file stays for the
-// next look, and a look in progress (a shared lock) only delays the window, then refuses it by name.
-TEST(DeviceLock, AWindowClaimIsSeenByALookThatLeavesItInPlace) {
+// A standing claim (the window's): a look names its holder while it runs and takes nothing away; the file stays
+// for the next look, and a look in progress (a shared lock) only delays the holder, then refuses it by name.
+TEST(DeviceLock, AStandingClaimIsSeenByALookThatLeavesItInPlace) {
     test::TempDir dir;
     EXPECT_TRUE(DeviceLock::CheckNoStandingClaim(dir.path()).ok()) << "no window has run";
     {

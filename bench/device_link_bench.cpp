@@ -27,26 +27,29 @@ struct ConnectedSim {
 
 void BM_ReadBlockExchange(benchmark::State& state) {
     ConnectedSim sim;
-    if (!sim.link.OpeningRequest(5, 0, std::nullopt).ok()) state.SkipWithError("opening failed");
+    if (!sim.link.OpeningRequest(device::Command::GpsLog, 0, std::nullopt).ok()) state.SkipWithError("opening failed");
     std::vector<std::uint8_t> block(512);
     std::uint32_t index = 0;
     for (auto _ : state) {
         if (!sim.link.ReadBlock(block, index++ % 64).ok()) state.SkipWithError("exchange failed");
         benchmark::DoNotOptimize(block.data());
     }
-    state.counters["exchanges/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["exchanges/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReadBlockExchange);
 
 void BM_WriteBlockExchange(benchmark::State& state) {
     ConnectedSim sim;
-    if (!sim.link.OpeningRequest(3, 0, 512u * 1000000).ok()) state.SkipWithError("opening failed");
+    if (!sim.link.OpeningRequest(device::Command::CourseUpdate, 0, 512u * 1000000).ok())
+        state.SkipWithError("opening failed");
     std::vector<std::uint8_t> block(512, 0xA5);
     std::uint32_t index = 0;
     for (auto _ : state) {
         if (!sim.link.WriteBlock(block, index++).ok()) state.SkipWithError("exchange failed");
     }
-    state.counters["exchanges/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["exchanges/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WriteBlockExchange);
 

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zomera::device::DeviceLink link(**replay, std::chrono::milliseconds(1));
     if (link.Connect().ok()) {
         std::vector<std::uint8_t> block(link.PayloadSize());
-        link.SetCurrentCommand(1);
+        link.SetCurrentCommand(zomera::device::Command::FirmwareVersion);
         (void)link.ReadBlock(block, 0);
     }
     return 0;

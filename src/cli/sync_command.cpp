@@ -134,7 +134,7 @@ CommandResult RunSync(const DeviceOptions& options, bool verbose) {
     if (!plan) return Failed(kSyncWhat, plan.error());
     // An open window takes the watch within a second of its plugging in: the watch is the window's, even before
     // it has connected.
-    if (Status unclaimed = device::DeviceLock::CheckNoWindowClaim(device::DeviceLockFolder()); !unclaimed) {
+    if (Status unclaimed = device::DeviceLock::CheckNoStandingClaim(device::DeviceLockFolder()); !unclaimed) {
         PrintNote(unclaimed.error().detail + kLeftAlone);
         return Done();
     }

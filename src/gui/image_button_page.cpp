@@ -1,6 +1,7 @@
 // Image button page: fixed pixel layout of the button and the description, thread-safe button changes.
 #include "gui/image_button_page.h"
 
+#include "gui/button_drawings.h"
 #include "gui/controls/bitmap_resources.h"
 #include "gui/page_font.h"
 #include "gui/widget_thread.h"
@@ -28,19 +29,20 @@ ImageButtonPage::ImageButtonPage(QWidget* parent, const QString& description, in
     timer_.setInterval(kTimerPeriodMs);
 }
 
-void ImageButtonPage::ApplyImages(int hoverId, int idleId) {
-    RunOnWidgetThread(*button_, [this, hoverId, idleId] { ShowImages(hoverId, idleId); });
+void ImageButtonPage::ApplyImages(pages::ButtonImage hover, pages::ButtonImage idle) {
+    RunOnWidgetThread(*button_, [this, hover, idle] { ShowImages(hover, idle); });
 }
 
-void ImageButtonPage::ApplyImage(int bitmapId) {
-    RunOnWidgetThread(*button_, [this, bitmapId] { ShowImages(bitmapId, 0); });
+void ImageButtonPage::ApplyImage(pages::ButtonImage image) {
+    RunOnWidgetThread(*button_, [this, image] { ShowImages(image, std::nullopt); });
 }
 
-void ImageButtonPage::ShowImages(int hoverId, int idleId) {
-    button_->SetImagesById(hoverId, controls::kTileTransparent, idleId, controls::kTileTransparent);
-    hoverImageId_ = hoverId;
-    idleImageId_ = idleId;
-    emit imagesChanged(hoverId, idleId);
+void ImageButtonPage::ShowImages(pages::ButtonImage hover, std::optional<pages::ButtonImage> idle) {
+    const auto idleDrawing = idle ? std::optional(DrawingOf(*idle)) : std::nullopt;
+    button_->SetDrawings(DrawingOf(hover), controls::kTileTransparent, idleDrawing, controls::kTileTransparent);
+    hoverImage_ = hover;
+    idleImage_ = idle;
+    emit imagesChanged(hover, idle);
 }
 
 void ImageButtonPage::ApplyButtonEnabled(bool enabled) {

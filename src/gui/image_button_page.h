@@ -1,11 +1,14 @@
 // ImageButtonPage: the layout the firmware, course data and play data pages share, and their view of the button.
 #pragma once
 
+#include <optional>
+
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
 #include "gui/controls/image_button.h"
+#include "pages/button_image.h"
 
 namespace zomera::gui {
 
@@ -22,30 +25,31 @@ class ImageButtonPage : public QWidget {
     controls::ImageButton& Button() { return *button_; }
     QLabel& Description() { return *description_; }
     QTimer& Timer() { return timer_; }
-    // The bitmap ids the button shows: the hover image, and the idle image (0 for a single image). Window thread.
-    int HoverImageId() const { return hoverImageId_; }
-    int IdleImageId() const { return idleImageId_; }
+    // The images the button shows: the hover image (none before the first), and the idle image (none for a single
+    // image). Window thread.
+    std::optional<pages::ButtonImage> HoverImage() const { return hoverImage_; }
+    std::optional<pages::ButtonImage> IdleImage() const { return idleImage_; }
 
   signals:
     // On the window thread, after each change of the button's images.
-    void imagesChanged(int hoverId, int idleId);
+    void imagesChanged(pages::ButtonImage hover, std::optional<pages::ButtonImage> idle);
 
   protected:
     // Safe from any thread: the change reaches the button on the window thread, in call order.
-    void ApplyImages(int hoverId, int idleId);
-    void ApplyImage(int bitmapId);
+    void ApplyImages(pages::ButtonImage hover, pages::ButtonImage idle);
+    void ApplyImage(pages::ButtonImage image);
     void ApplyButtonEnabled(bool enabled);
     // Starts the timer; call once the operation has done its set-up.
     void StartTimer();
 
   private:
-    void ShowImages(int hoverId, int idleId);
+    void ShowImages(pages::ButtonImage hover, std::optional<pages::ButtonImage> idle);
 
     controls::ImageButton* button_;
     QLabel* description_;
     QTimer timer_;
-    int hoverImageId_ = 0;
-    int idleImageId_ = 0;
+    std::optional<pages::ButtonImage> hoverImage_;
+    std::optional<pages::ButtonImage> idleImage_;
 };
 
 // An ImageButtonPage that is its operation's `View` (an pages::ImageButtonView): the operation's button changes go
@@ -55,8 +59,8 @@ class ImageButtonViewPage : public ImageButtonPage, public View {
   public:
     using ImageButtonPage::ImageButtonPage;
 
-    void SetImages(int hoverId, int idleId) override { ApplyImages(hoverId, idleId); }
-    void SetImage(int bitmapId) override { ApplyImage(bitmapId); }
+    void SetImages(pages::ButtonImage hover, pages::ButtonImage idle) override { ApplyImages(hover, idle); }
+    void SetImage(pages::ButtonImage image) override { ApplyImage(image); }
     void SetButtonEnabled(bool enabled) override { ApplyButtonEnabled(enabled); }
 };
 

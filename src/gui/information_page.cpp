@@ -29,7 +29,7 @@ InformationPage::InformationPage(QWidget* parent)
 
     logo_->setObjectName(QStringLiteral("logo"));
     logo_->setGeometry(kLogoRect);
-    logo_->SetImagesById(controls::kBitmapLogo, controls::kTileTransparent);
+    logo_->SetDrawings(controls::Drawing::Logo, controls::kTileTransparent);
     logo_->setEnabled(false);  // shows the picture and reacts to nothing
 
     text_->setObjectName(QStringLiteral("informationText"));

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
-#include "gui/controls/bitmap_resources.h"
+#include "gui/button_drawings.h"
 #include "gui/page_font.h"
 #include "gui/widget_thread.h"
 
@@ -108,10 +108,10 @@ std::optional<int> LogPage::CurrentSelection() const {
     return row;
 }
 
-void LogPage::SetButtonImage(LogButton button, int bitmapId) {
-    RunOnWidgetThread(*list_, [this, button, bitmapId] {
-        Button(button).SetImagesById(bitmapId, kBlackTransparent);
-        imageIds_[static_cast<std::size_t>(button)] = bitmapId;
+void LogPage::SetButtonImage(LogButton button, pages::ButtonImage image) {
+    RunOnWidgetThread(*list_, [this, button, image] {
+        Button(button).SetDrawings(DrawingOf(image), kBlackTransparent);
+        images_[static_cast<std::size_t>(button)] = image;
     });
 }
 

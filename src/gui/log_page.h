@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <QListWidget>
 #include <QTimer>
@@ -28,21 +29,23 @@ class LogPage : public QWidget, public pages::LogPageView {
 
     QListWidget& List() { return *list_; }
     controls::ImageButton& Button(pages::LogButton button) { return *buttons_[static_cast<std::size_t>(button)]; }
-    // The bitmap id a button shows; 0 while blank. Window thread.
-    int ButtonImageId(pages::LogButton button) const { return imageIds_[static_cast<std::size_t>(button)]; }
+    // The image a button shows; none while blank. Window thread.
+    std::optional<pages::ButtonImage> ShownImage(pages::LogButton button) const {
+        return images_[static_cast<std::size_t>(button)];
+    }
     QTimer& Timer() { return timer_; }
     pages::LogPagePresenter& Presenter() { return presenter_; }
 
     void ClearList() override;
     void InsertListEntry(int position, const std::string& text) override;
     std::optional<int> CurrentSelection() const override;
-    void SetButtonImage(pages::LogButton button, int bitmapId) override;
+    void SetButtonImage(pages::LogButton button, pages::ButtonImage image) override;
     void SetButtonEnabled(pages::LogButton button, bool enabled) override;
 
   private:
     QListWidget* list_;
     std::array<controls::ImageButton*, 3> buttons_{};
-    std::array<int, 3> imageIds_{};
+    std::array<std::optional<pages::ButtonImage>, 3> images_{};
     QTimer timer_;
     pages::LogPagePresenter presenter_;
 };

@@ -45,10 +45,11 @@ QWidget* MakeRoundsPage(QWidget& tabStrip) {
     return new RoundsPage(rounds::DefaultLibraryRoot(), playdata::DefaultArchiveRoot(), &tabStrip);
 }
 
-// The pages over `link` and g_connected, made as children of `tabStrip` in the order firmware, course data,
-// information, play data, swing parameter, rounds. The GPS and G-sensor log pages are not made: no tab offers them.
-HostedPages MakeDevicePages(QWidget& tabStrip, pages::PageHost& host, device::DeviceLink& link) {
-    const pages::PageContext context{link, device::g_connected, host};
+// The pages over the service's link and connected flag, made as children of `tabStrip` in the order firmware,
+// course data, information, play data, swing parameter, rounds. The GPS and G-sensor log pages are not made: no tab
+// offers them.
+HostedPages MakeDevicePages(QWidget& tabStrip, pages::PageHost& host, device::DeviceService& service) {
+    const pages::PageContext context{service.Link(), service.Connected(), host};
     HostedPages pages;
     pages.firmware = new FirmwarePage(context, &tabStrip);
     pages.courseData = new CourseDataPage(context, &tabStrip);
@@ -104,6 +105,7 @@ MainWindow::MainWindow(std::unique_ptr<device::HidTransport> transport, QWidget*
     connect(exitButton_, &QPushButton::clicked, this, &MainWindow::reject);
 
     host_ = std::make_unique<QtPageHost>(*this, *progress_, [this](bool busy) { ShowBusy(busy); });
+    tabStrip_->Bar().SetBusyTest([this] { return host_->IsBusy(); });
     // The link exists before the pages that keep it; the monitor starts only once the pages follow its flag.
     if (transport) {
         dispatcher_ = std::make_unique<WindowDispatcher>();
@@ -111,7 +113,7 @@ MainWindow::MainWindow(std::unique_ptr<device::HidTransport> transport, QWidget*
         options.dispatch = dispatcher_->MakeDispatch();
         service_ = std::make_unique<device::DeviceService>(std::move(transport), std::move(options));
     }
-    pages_ = service_ ? MakeDevicePages(*tabStrip_, *host_, service_->Link()) : MakePlaceholderPages(*tabStrip_);
+    pages_ = service_ ? MakeDevicePages(*tabStrip_, *host_, *service_) : MakePlaceholderPages(*tabStrip_);
     tabStrip_->setGeometry(kTabStripRect);
     for (QWidget* page : pages_.All()) {
         if (page) {
@@ -125,17 +127,15 @@ MainWindow::MainWindow(std::unique_ptr<device::HidTransport> transport, QWidget*
     tabStrip_->Bar().setFocus();
     connect(&tabStrip_->Bar(), &QTabBar::currentChanged, this, [this](int item) { Show(pages_.AtTabItem(item)); });
 
-    device::g_connected.store(0);
-    g_busy.store(0);
     if (service_) service_->Start();
 }
 
 MainWindow::~MainWindow() {
     host_->Shutdown();
+    // The pages, while the host, the link and the flag they keep still exist.
+    delete tabStrip_;
     service_.reset();
     dispatcher_.reset();
-    device::g_connected.store(0);
-    delete tabStrip_;  // the pages, while the host they keep still exists
 }
 
 void MainWindow::ShowPage(int index) {
@@ -152,7 +152,7 @@ void MainWindow::Show(QWidget* shown) {
 }
 
 void MainWindow::CloseOnSignal() {
-    if (!g_busy.load()) {
+    if (!host_->IsBusy()) {
         QDialog::reject();
         return;
     }
@@ -177,12 +177,12 @@ void MainWindow::ShowBusy(bool busy) {
 }
 
 void MainWindow::reject() {
-    if (g_busy.load()) return;
+    if (host_->IsBusy()) return;
     QDialog::reject();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (g_busy.load()) {
+    if (host_->IsBusy()) {
         event->ignore();
         return;
     }

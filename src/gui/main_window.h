@@ -26,7 +26,7 @@ class MainWindow : public QDialog {
     // transport the window runs without a link, and only the information page is real: the others are empty
     // stand-ins with the real pages' object names. Window thread.
     explicit MainWindow(std::unique_ptr<device::HidTransport> transport, QWidget* parent = nullptr);
-    // Joins the page worker, stops the monitor, disconnects and destroys the link, then the pages.
+    // Joins the page worker, destroys the pages, then stops the monitor and disconnects and destroys the link.
     ~MainWindow() override;
 
     // Shows the page of tab `index` (4: the swing parameter page) and hides the others; other indexes do nothing.
@@ -59,8 +59,8 @@ class MainWindow : public QDialog {
     controls::TextProgressBar* progress_;
     QPushButton* exitButton_;
     HostedPages pages_;
-    // Destroyed in reverse: the host (worker joined) before the service, the service before the dispatcher that
-    // runs its removal tasks.
+    // The destructor joins the host's worker and destroys the pages, then the service before the dispatcher that
+    // runs its removal tasks; the host goes last.
     std::unique_ptr<WindowDispatcher> dispatcher_;
     std::unique_ptr<device::DeviceService> service_;
     std::unique_ptr<QtPageHost> host_;

@@ -16,7 +16,7 @@ namespace zomera::gui {
 
 using pages::FileFilter;
 using pages::MessageAnswer;
-using pages::MessageStyle;
+using pages::MessageKind;
 
 namespace {
 
@@ -24,17 +24,17 @@ QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QMessageBox::Icon IconOf(MessageStyle style) {
-    switch (style) {
-        case MessageStyle::Plain:
+QMessageBox::Icon IconOf(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::Plain:
             return QMessageBox::NoIcon;
-        case MessageStyle::Error:
+        case MessageKind::Error:
             return QMessageBox::Critical;
-        case MessageStyle::Warning:
+        case MessageKind::Warning:
             return QMessageBox::Warning;
-        case MessageStyle::Information:
+        case MessageKind::Information:
             return QMessageBox::Information;
-        case MessageStyle::Question:
+        case MessageKind::Question:
             return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
@@ -136,20 +136,20 @@ void QtPageHost::SetProgressText(const std::string& text) {
 
 void QtPageHost::EnterBusy() {
     // The flag first, so a tab click already queued on the window thread is refused.
-    g_busy.store(1);
+    busy_.store(true);
     Post([this] { showBusy_(true); });
 }
 
 void QtPageHost::LeaveBusy() {
     Post([this] { showBusy_(false); });
-    g_busy.store(0);
+    busy_.store(false);
 }
 
-MessageAnswer QtPageHost::ShowMessage(const std::string& text, const std::string& caption, MessageStyle style) {
-    std::function<MessageAnswer()> show = [this, text, caption, style] {
-        const bool question = style == MessageStyle::Question;
+MessageAnswer QtPageHost::ShowMessage(const std::string& text, const std::string& caption, MessageKind kind) {
+    std::function<MessageAnswer()> show = [this, text, caption, kind] {
+        const bool question = kind == MessageKind::Question;
         // The caption stays as the page gives it in every language; the text is translated.
-        QMessageBox box(IconOf(style), FromUtf8(caption), PageText(text),
+        QMessageBox box(IconOf(kind), FromUtf8(caption), PageText(text),
                         question ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, &window_);
         box.setDefaultButton(QMessageBox::Ok);
         return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;

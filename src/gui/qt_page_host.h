@@ -15,10 +15,6 @@
 
 namespace zomera::gui {
 
-// 1 while a page operation runs: tabs cannot be switched and the window cannot be closed. Set by the window's
-// PageHost; the pages read it through PageHost::IsBusy, the main window and its tab strip directly.
-inline std::atomic<int> g_busy{0};
-
 class QtPageHost : public pages::PageHost {
   public:
     // Made on the window thread. `showBusy` greys or restores the exit button and the window's Close command.
@@ -33,10 +29,11 @@ class QtPageHost : public pages::PageHost {
     void SetProgressText(const std::string& text) override;
     void EnterBusy() override;
     void LeaveBusy() override;
-    bool IsBusy() const override { return g_busy.load() != 0; }
+    // True while a page operation runs: tabs cannot be switched and the window cannot be closed. Any thread.
+    bool IsBusy() const override { return busy_.load(); }
     bool IsClosing() const override { return closing_.load(); }
     pages::MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
-                                     pages::MessageStyle style) override;
+                                     pages::MessageKind kind) override;
     std::optional<std::string> OpenFile(const std::string& title,
                                         const std::vector<pages::FileFilter>& filters) override;
     std::optional<std::string> SaveFile(const std::string& title, const std::vector<pages::FileFilter>& filters,
@@ -66,6 +63,7 @@ class QtPageHost : public pages::PageHost {
     std::mutex mutex_;
     std::condition_variable answered_;
     std::atomic<bool> closing_{false};  // written under mutex_, so a waiting caller sees it
+    std::atomic<bool> busy_{false};
     std::atomic<int> chosenSaveFilter_{0};
     std::jthread worker_;                // started and joined on the window thread
     std::jthread query_;                 // the same

@@ -5,8 +5,6 @@
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 
-#include "gui/qt_page_host.h"
-
 namespace zomera::gui {
 
 namespace {
@@ -20,7 +18,7 @@ bool BusyTabBar::event(QEvent* event) {
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
         case QEvent::Wheel:
-            if (g_busy.load()) {
+            if (isBusy_ && isBusy_()) {
                 event->accept();
                 return true;
             }

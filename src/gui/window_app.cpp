@@ -19,10 +19,20 @@
 namespace zomera::gui {
 
 namespace {
+
 constexpr const char* kNoDisplayText =
     "zomera: no display: use zomera-cli for the same jobs in a terminal (zomera-cli --help)";
 // The dialog font "MS Shell Dlg" 10 point: 13 pixels on a 96-dpi screen.
 constexpr int kDialogFontPixels = 13;
+
+// The window holds the standing claim on this user's watches for as long as it runs with a watch it may connect
+// to, so that a sync started by a watch's plugging in leaves the watch to it; not with the demo watch, which is no
+// watch a sync could want. Without the claim (a lock folder it cannot use) the window runs all the same.
+std::optional<Result<device::DeviceLock>> ClaimWatches(const options::TransportChoice& choice) {
+    if (choice.demo) return std::nullopt;
+    return device::DeviceLock::TakeStandingClaim(device::DeviceLockFolder());
+}
+
 }  // namespace
 
 int RunWindowApp(int argc, char** argv) {
@@ -42,10 +52,7 @@ int RunWindowApp(int argc, char** argv) {
         std::cerr << "zomera: " << instance.Problem().toStdString() << '\n';
 
     const auto& choice = std::get<options::TransportChoice>(options);
-    // Kept for the window's life: a sync started by the watch's plugging in leaves the watch to this window (not
-    // taken with the demo watch, which is no watch a sync could want). Without it the window runs all the same.
-    std::optional<Result<device::DeviceLock>> windowClaim;
-    if (!choice.demo) windowClaim.emplace(device::DeviceLock::TakeWindowClaim(device::DeviceLockFolder()));
+    const auto claim = ClaimWatches(choice);  // kept for the window's life
 
     auto transport = options::MakeTransport(choice);
     if (!transport) {

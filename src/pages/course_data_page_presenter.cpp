@@ -29,7 +29,7 @@ bool CourseDataPagePresenter::OpenInput(const std::string& path) {
     // An unreadable file gets the same message as one that does not convert.
     auto built = course::BuildCourseDatabase(std::filesystem::path(path));
     if (!built) {
-        context_.host.ShowMessage(kInvalidCourseText, kJapaneseErrorCaption, MessageStyle::Error);
+        context_.host.ShowMessage(kInvalidCourseText, kJapaneseErrorCaption, MessageKind::Error);
         lastRun_.Fail(built.error().detail);
         return false;
     }

@@ -24,13 +24,13 @@ FirmwarePagePresenter::FirmwarePagePresenter(PageContext context, FirmwarePageVi
     : UploadPagePresenter(context, view, FirmwareFilters()), firmwareView_(view), post_(std::move(post)) {}
 
 void FirmwarePagePresenter::OnTimer() {
-    const int connected = context_.connected.load();
+    const bool connected = context_.connected.load();
     // A transfer of any page holds the link for its whole length; the query then waits for a later tick.
-    if (connected == 1 && !querying_ && !context_.host.IsBusy()) {
+    if (connected && !querying_ && !context_.host.IsBusy()) {
         const std::uint64_t connection = context_.link.ConnectionNumber();
         if (askedConnection_ != connection) StartVersionQuery(connection);
     }
-    if (connected != ConnectedCopy() && connected == 0) {
+    if (connected != ConnectedCopy() && !connected) {
         askedConnection_.reset();
         versionShown_ = false;
         firmwareView_.SetVersionText("");
@@ -63,7 +63,7 @@ void FirmwarePagePresenter::TakeVersion(std::uint64_t connection, const Result<f
         return;
     }
     // An answer for a connection that has ended since; the next tick asks the new one.
-    if (context_.connected.load() != 1 || context_.link.ConnectionNumber() != connection) return;
+    if (!context_.connected.load() || context_.link.ConnectionNumber() != connection) return;
     firmwareView_.SetVersionText(kVersionPrefix + firmware::FirmwareVersionNumber(*version));
     versionShown_ = true;
 }
@@ -72,7 +72,7 @@ bool FirmwarePagePresenter::OpenInput(const std::string& path) {
     auto file = firmware::OpenFirmwareFile(path);
     if (!file) {
         const bool unopened = file.error().kind == ErrorKind::Io;
-        context_.host.ShowMessage(unopened ? kOpenFailedText : kLengthFailedText, kErrorCaption, MessageStyle::Error);
+        context_.host.ShowMessage(unopened ? kOpenFailedText : kLengthFailedText, kErrorCaption, MessageKind::Error);
         lastRun_.Fail(file.error().detail);
         return false;
     }
@@ -83,7 +83,7 @@ bool FirmwarePagePresenter::OpenInput(const std::string& path) {
 std::optional<std::span<const std::uint8_t>> FirmwarePagePresenter::LoadInput() {
     auto image = firmware::ReadFirmwareFile(file_);
     if (!image) {
-        context_.host.ShowMessage(kReadFailedText, kReadFailedCaption, MessageStyle::Error);
+        context_.host.ShowMessage(kReadFailedText, kReadFailedCaption, MessageKind::Error);
         lastRun_.Fail(image.error().detail);
         return std::nullopt;
     }
@@ -97,7 +97,7 @@ Status FirmwarePagePresenter::Send(std::span<const std::uint8_t> data, const job
 
 bool FirmwarePagePresenter::ShowRefusal(const Error& error) {
     if (error.kind != ErrorKind::InvalidFile) return false;
-    context_.host.ShowMessage(kInvalidFirmwareText, kJapaneseErrorCaption, MessageStyle::Error);
+    context_.host.ShowMessage(kInvalidFirmwareText, kJapaneseErrorCaption, MessageKind::Error);
     return true;
 }
 

@@ -5,7 +5,7 @@
 
 namespace zomera::pages {
 
-void FollowingButton::ShowPairFor(int connected) {
+void FollowingButton::ShowPairFor(bool connected) {
     if (connected)
         view_.SetImages(images_.connectedHover, images_.connectedIdle);
     else
@@ -13,13 +13,13 @@ void FollowingButton::ShowPairFor(int connected) {
 }
 
 void FollowingButton::SetUp() {
-    const int connected = connected_.load();
+    const bool connected = connected_.load();
     ShowPairFor(connected);
     connectedCopy_.store(connected);
 }
 
 void FollowingButton::OnTimer() {
-    const int connected = connected_.load();
+    const bool connected = connected_.load();
     if (connected == connectedCopy_.load()) return;
     ShowPairFor(connected);
     connectedCopy_.store(connected);
@@ -27,7 +27,7 @@ void FollowingButton::OnTimer() {
 
 void FollowingButton::Refuse(PageHost& host) {
     view_.SetImage(images_.refusing);
-    host.ShowMessage(kCheckConnectionText, kCheckConnectionCaption, MessageStyle::Plain);
+    host.ShowMessage(kCheckConnectionText, kCheckConnectionCaption, MessageKind::Plain);
     ShowPairFor(connectedCopy_.load());
 }
 

@@ -4,25 +4,26 @@
 
 #include <atomic>
 
+#include "pages/button_image.h"
 #include "pages/image_button_view.h"
 #include "pages/page_host.h"
 
 namespace zomera::pages {
 
-// Bitmap ids of one button: the connected pair, the not-connected pair, and the single images shown while the
-// page works and while it refuses a click.
+// The images of one button: the connected pair, the not-connected pair, and the single images shown while the page
+// works and while it refuses a click.
 struct ButtonImages {
-    int connectedHover = 0;
-    int connectedIdle = 0;
-    int busy = 0;
-    int notConnectedHover = 0;
-    int notConnectedIdle = 0;
-    int refusing = 0;
+    ButtonImage connectedHover;
+    ButtonImage connectedIdle;
+    ButtonImage busy;
+    ButtonImage notConnectedHover;
+    ButtonImage notConnectedIdle;
+    ButtonImage refusing;
 };
 
 class FollowingButton {
   public:
-    FollowingButton(ImageButtonView& view, std::atomic<int>& connected, ButtonImages images)
+    FollowingButton(ImageButtonView& view, const std::atomic<bool>& connected, ButtonImages images)
         : view_(view), connected_(connected), images_(images) {}
 
     // Window thread: shows the pair for the flag and keeps a copy of it.
@@ -31,7 +32,7 @@ class FollowingButton {
     void OnTimer();
     // The flag as the button last showed it; a click decides by this copy, so a watch plugged in less than a
     // tick ago is still refused. Any thread.
-    int ConnectedCopy() const { return connectedCopy_.load(); }
+    bool ConnectedCopy() const { return connectedCopy_.load(); }
 
     // The refusal of a click without a watch: the refusing image while the message is up, then the pair again.
     void Refuse(PageHost& host);
@@ -42,12 +43,12 @@ class FollowingButton {
     void ShowIdleConnected();
 
   private:
-    void ShowPairFor(int connected);
+    void ShowPairFor(bool connected);
 
     ImageButtonView& view_;
-    std::atomic<int>& connected_;
+    const std::atomic<bool>& connected_;
     const ButtonImages images_;
-    std::atomic<int> connectedCopy_{0};
+    std::atomic<bool> connectedCopy_{false};
 };
 
 }  // namespace zomera::pages

@@ -34,11 +34,11 @@ LogPagePresenter::LogPagePresenter(PageContext context, LogPageView& view, LogPa
 void LogPagePresenter::SetUp() {
     view_.SetButtonImage(LogButton::GetList, kButtonImage);
     view_.SetButtonImage(LogButton::ClearLog, kButtonImage);
-    connectedCopy_.store(context_.connected.load() != 0);
+    connectedCopy_.store(context_.connected.load());
 }
 
 void LogPagePresenter::OnTimer() {
-    connectedCopy_.store(context_.connected.load() != 0);
+    connectedCopy_.store(context_.connected.load());
 }
 
 void LogPagePresenter::OnSelectionChanged() {
@@ -55,14 +55,14 @@ std::optional<std::filesystem::path> LogPagePresenter::SavedFile() const {
 
 bool LogPagePresenter::CheckConnected() {
     if (connectedCopy_.load()) return true;
-    context_.host.ShowMessage(kNoConnectionText, kErrorCaption, MessageStyle::Error);
+    context_.host.ShowMessage(kNoConnectionText, kErrorCaption, MessageKind::Error);
     lastRun_.Fail("no watch connected");
     return false;
 }
 
 jobs::JobControl LogPagePresenter::Control(bool& removed) {
     jobs::JobControl control;
-    control.watchPresent = [this, &removed] { return !(removed = context_.connected.load() == 0); };
+    control.watchPresent = [this, &removed] { return !(removed = !context_.connected.load()); };
     control.progress = [this](const jobs::Progress& progress) { context_.host.SetProgress(progress.percent); };
     return control;
 }
@@ -114,8 +114,7 @@ void LogPagePresenter::OnSaveSelected() {
 void LogPagePresenter::OnClearLog() {
     lastRun_.Record(LastRun{});
     // The question comes first, the connection test second.
-    if (context_.host.ShowMessage(config_.clearQuestion, kConfirmCaption, MessageStyle::Question) !=
-        MessageAnswer::Ok) {
+    if (context_.host.ShowMessage(config_.clearQuestion, kConfirmCaption, MessageKind::Question) != MessageAnswer::Ok) {
         lastRun_.Fail("erase not confirmed");
         return;
     }
@@ -135,7 +134,7 @@ void LogPagePresenter::RunDownload(std::uint32_t entry, const std::filesystem::p
     context_.host.SetProgressText("");
     bool removed = false;
     const jobs::LogSave saved = jobs::SaveLog(context_.link, config_.kind, entry, folder, Control(removed));
-    if (removed) context_.host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageStyle::Error);
+    if (removed) context_.host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageKind::Error);
     if (saved.downloaded) {
         context_.host.SetProgress(100);
         context_.host.SetProgressText(kCompleteText);
@@ -156,11 +155,11 @@ void LogPagePresenter::RunErase() {
     bool removed = false;
     const jobs::EraseResult erased = jobs::EraseLogs(context_.link, config_.kind, Control(removed));
     if (!erased.started) {
-        context_.host.ShowMessage(kStartEraseFailedText, kErrorCaption, MessageStyle::Error);
+        context_.host.ShowMessage(kStartEraseFailedText, kErrorCaption, MessageKind::Error);
     } else if (removed) {
-        context_.host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageStyle::Error);
+        context_.host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageKind::Error);
     } else if (!erased.status) {
-        context_.host.ShowMessage(kEraseFailedText, kErrorCaption, MessageStyle::Error);
+        context_.host.ShowMessage(kEraseFailedText, kErrorCaption, MessageKind::Error);
     } else {
         context_.host.SetProgress(100);
         context_.host.SetProgressText(kCompleteText);

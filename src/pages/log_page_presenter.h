@@ -28,7 +28,7 @@ LogPageConfig GSensorLogPageConfig();
 
 class LogPagePresenter {
   public:
-    static constexpr int kButtonImage = 148;  // the one bitmap of all three buttons
+    static constexpr ButtonImage kButtonImage = ButtonImage::UploadOfflineHover;  // the one image of all three buttons
 
     LogPagePresenter(PageContext context, LogPageView& view, LogPageConfig config);
 
@@ -65,7 +65,7 @@ class LogPagePresenter {
     LogPageView& view_;
     const LogPageConfig config_;
     LastRunRecord lastRun_;
-    std::atomic<bool> connectedCopy_{false};  // g_connected as last seen by the timer; the clicks test this copy
+    std::atomic<bool> connectedCopy_{false};  // the connected flag as the timer last saw it; the clicks test this copy
     std::atomic<bool> workerRunning_{false};
     std::atomic<bool> saveEnabled_{true};  // Save Selected's state whenever no worker runs
     mutable std::mutex savedMutex_;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "pages/button_image.h"
+
 namespace zomera::pages {
 
 enum class LogButton { GetList, SaveSelected, ClearLog };
@@ -20,8 +22,8 @@ class LogPageView {
     // The 0-based entry that holds the list's focus; nullopt when there is none. Window thread.
     virtual std::optional<int> CurrentSelection() const = 0;
 
-    // One bitmap for every look of the button, black drawn as transparent.
-    virtual void SetButtonImage(LogButton button, int bitmapId) = 0;
+    // One image for every look of the button, black drawn as transparent.
+    virtual void SetButtonImage(LogButton button, ButtonImage image) = 0;
     virtual void SetButtonEnabled(LogButton button, bool enabled) = 0;
 };
 

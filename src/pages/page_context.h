@@ -1,4 +1,5 @@
-// PageContext: what every page presenter works with: the link, the connected flag and the host.
+// PageContext: what every page presenter works with: the link, the connected flag and the host, all lent by the
+// window (the link and the flag by its device service); they outlive the page and its worker.
 #pragma once
 
 #include <atomic>
@@ -10,7 +11,7 @@ namespace zomera::pages {
 
 struct PageContext {
     device::DeviceLink& link;
-    std::atomic<int>& connected;  // g_connected in the tool
+    const std::atomic<bool>& connected;  // the device service's: a verified watch is connected
     PageHost& host;
 };
 

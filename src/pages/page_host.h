@@ -13,14 +13,9 @@
 
 namespace zomera::pages {
 
-// Message box styles, by their Windows values: buttons and icon.
-enum class MessageStyle : unsigned {
-    Plain = 0,           // OK, no icon
-    Error = 0x10,        // OK, error icon
-    Warning = 0x30,      // OK, exclamation icon
-    Information = 0x40,  // OK, information icon
-    Question = 0x21,     // OK and Cancel, question icon
-};
+// What a message box says, which decides its icon and buttons: all are answered with OK, a question also with
+// Cancel. Plain is the request to check the connection, shown without an icon.
+enum class MessageKind { Plain, Information, Warning, Error, Question };
 
 enum class MessageAnswer { Ok, Cancel };
 
@@ -49,7 +44,7 @@ class PageHost {
     // Whether the window is closing: a worker that has not yet sent anything sends nothing then.
     virtual bool IsClosing() const { return false; }
 
-    virtual MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageStyle style) = 0;
+    virtual MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageKind kind) = 0;
 
     // File dialogs: the first filter is in effect when the dialog opens; nullopt when the user cancels.
     virtual std::optional<std::string> OpenFile(const std::string& title, const std::vector<FileFilter>& filters) = 0;

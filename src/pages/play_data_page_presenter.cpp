@@ -18,8 +18,10 @@ namespace {
 constexpr const char* kNoPlayDataText = "プレーデータがありません。";
 constexpr const char* kSaveTitle = "";  // the save dialog keeps its own title
 constexpr const char* kDefaultNameFormat = "%04d%02d%02d_%02d%02d%02d.csv";
-// Bitmap ids of the import button.
-constexpr ButtonImages kImportButton{138, 137, 139, 151, 150, 152};
+// The images of the import button.
+constexpr ButtonImages kImportButton{ButtonImage::ImportHover,       ButtonImage::ImportIdle,
+                                     ButtonImage::ImportPressed,     ButtonImage::ImportOfflineHover,
+                                     ButtonImage::ImportOfflineIdle, ButtonImage::ImportOfflinePressed};
 
 // The CSV filter stays first and in effect when the dialog opens; GPX and KML choose a map export instead.
 std::vector<FileFilter> SaveFilters() {
@@ -73,7 +75,7 @@ PlayDataPagePresenter::PlayDataPagePresenter(PageContext context, PlayDataPageVi
 
 jobs::JobControl PlayDataPagePresenter::Control() {
     jobs::JobControl control;
-    control.watchPresent = [this] { return !(removalNoticed_ = context_.connected.load() == 0); };
+    control.watchPresent = [this] { return !(removalNoticed_ = !context_.connected.load()); };
     control.progress = [this](const jobs::Progress& progress) { context_.host.SetProgress(progress.percent); };
     return control;
 }
@@ -82,7 +84,7 @@ void PlayDataPagePresenter::ShowRemovalOnce() {
     // Once per run: a watch plugged in again during the run and pulled once more needs no second box.
     if (!removalNoticed_ || removalShown_) return;
     removalShown_ = true;
-    context_.host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageStyle::Error);
+    context_.host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageKind::Error);
 }
 
 void PlayDataPagePresenter::OnImportClicked() {
@@ -92,7 +94,7 @@ void PlayDataPagePresenter::OnImportClicked() {
     counts_ = {};
     host.SetProgress(0);
     host.SetProgressText("");
-    if (button_.ConnectedCopy() == 0) {
+    if (!button_.ConnectedCopy()) {
         button_.Refuse(host);
         lastRun_.Fail("no watch connected");
         return;

@@ -31,15 +31,15 @@ void SwingParameterPagePresenter::OnSetParam() {
                            ? logs::LoadSwingParameterFile(*path)
                            : Result<logs::SwingParameterBlock>{Error{ErrorKind::Cancelled, "no parameter file chosen"}};
     if (!block) {
-        context_.host.ShowMessage(kOpenFailedText, kErrorCaption, MessageStyle::Error);
+        context_.host.ShowMessage(kOpenFailedText, kErrorCaption, MessageKind::Error);
         lastRun_.Record(Status{block.error()});
         return;
     }
     const Status written = jobs::WriteSwingParameters(context_.link, *block);
     if (written)
-        context_.host.ShowMessage(kSetDoneText, kInfoCaption, MessageStyle::Information);
+        context_.host.ShowMessage(kSetDoneText, kInfoCaption, MessageKind::Information);
     else
-        context_.host.ShowMessage(kSetFailedText, kErrorCaption, MessageStyle::Error);
+        context_.host.ShowMessage(kSetFailedText, kErrorCaption, MessageKind::Error);
     lastRun_.Record(written);
 }
 

@@ -6,8 +6,10 @@
 namespace zomera::pages {
 namespace {
 
-// Bitmap ids of the big button of the upload pages.
-constexpr ButtonImages kUploadButton{141, 140, 142, 148, 153, 149};
+// The images of the big button of the upload pages.
+constexpr ButtonImages kUploadButton{ButtonImage::UploadHover,       ButtonImage::UploadIdle,
+                                     ButtonImage::UploadPressed,     ButtonImage::UploadOfflineHover,
+                                     ButtonImage::UploadOfflineIdle, ButtonImage::UploadOfflinePressed};
 
 }  // namespace
 
@@ -17,7 +19,7 @@ UploadPagePresenter::UploadPagePresenter(PageContext context, ImageButtonView& v
 void UploadPagePresenter::OnClick() {
     context_.host.SetProgress(0);
     context_.host.SetProgressText("");
-    if (button_.ConnectedCopy() == 0) {
+    if (!button_.ConnectedCopy()) {
         button_.Refuse(context_.host);
         lastRun_.Fail("no watch connected");
         return;
@@ -50,11 +52,11 @@ void UploadPagePresenter::RunUpload(const std::string& path) {
         // The page's copy of the flag decides whether the watch is still there before each block.
         bool removed = false;
         jobs::JobControl control;
-        control.watchPresent = [&] { return !(removed = button_.ConnectedCopy() == 0); };
+        control.watchPresent = [&] { return !(removed = !button_.ConnectedCopy()); };
         control.progress = [&](const jobs::Progress& progress) { host.SetProgress(progress.percent); };
         const Status sent = Send(*data, control);
         if (removed) {
-            host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageStyle::Error);
+            host.ShowMessage(kDeviceRemovedText, kErrorCaption, MessageKind::Error);
         } else if (sent) {
             host.SetProgress(100);
             host.SetProgressText(kDoneText);

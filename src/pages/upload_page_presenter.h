@@ -29,7 +29,7 @@ class UploadPagePresenter {
     void RunUpload(const std::string& path);
 
     LastRun Outcome() const { return lastRun_.Get(); }
-    int ConnectedCopy() const { return button_.ConnectedCopy(); }
+    bool ConnectedCopy() const { return button_.ConnectedCopy(); }
 
   protected:
     // Before the busy state: open the file and check what can be checked. False after showing its message.

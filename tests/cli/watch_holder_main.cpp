@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (std::string_view(argv[1]) == "--window") {
-        auto window = zomera::device::DeviceLock::TakeWindowClaim(zomera::device::DeviceLockFolder());
+        auto window = zomera::device::DeviceLock::TakeStandingClaim(zomera::device::DeviceLockFolder());
         if (!window) {
             std::cerr << "zomera-watch-holder: " << window.error().detail << "\n";
             return kNotConnected;

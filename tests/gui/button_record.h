@@ -1,6 +1,7 @@
 // ButtonRecord: what an image button page's button went through during a run: its images and enabled states.
 #pragma once
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -11,15 +12,20 @@
 
 namespace zomera::test {
 
+// (hover, idle) images in order; no idle image for a single image.
+using RecordedImages = std::vector<std::pair<pages::ButtonImage, std::optional<pages::ButtonImage>>>;
+
 class ButtonRecord : public QObject {
   public:
     explicit ButtonRecord(gui::ImageButtonPage& page) {
         QObject::connect(&page, &gui::ImageButtonPage::imagesChanged, this,
-                         [this](int hover, int idle) { images.emplace_back(hover, idle); });
+                         [this](pages::ButtonImage hover, std::optional<pages::ButtonImage> idle) {
+                             images.emplace_back(hover, idle);
+                         });
         page.Button().installEventFilter(this);
     }
 
-    std::vector<std::pair<int, int>> images;  // (hover, idle); idle 0 for a single image
+    RecordedImages images;
     std::vector<bool> enabled;
 
   protected:

@@ -12,12 +12,12 @@
 namespace zomera::gui {
 namespace {
 
-using Images = std::vector<std::pair<int, int>>;
+using Images = test::RecordedImages;
 
 class CourseDataPageTest : public test::PageFixture {};
 
 TEST_F(CourseDataPageTest, GolfFilesFilterMatchesBothExtensions) {
-    connected_ = 1;
+    connected_ = true;
     auto* page = new CourseDataPage(Context(), &window_);
     bool asked = false;
     test::WhenModal<QFileDialog>(window_, [&](QFileDialog* dialog) {
@@ -40,7 +40,7 @@ TEST_F(CourseDataPageTest, GolfFilesFilterMatchesBothExtensions) {
 }
 
 TEST_F(CourseDataPageTest, ChosenCourseFileIsConvertedAndWritten) {
-    connected_ = 1;
+    connected_ = true;
     auto* page = new CourseDataPage(Context(), &window_);
     test::TempDir folder;
     test::WriteFileBytes(folder / "course.dat", sim::DemoCourseFile());
@@ -52,13 +52,14 @@ TEST_F(CourseDataPageTest, ChosenCourseFileIsConvertedAndWritten) {
     const auto received = sim_.transport.Received("course.bin");
     ASSERT_TRUE(received.has_value());
     EXPECT_EQ(received->size(), course::BuildCourseDatabase(folder / "course.dat")->Image().size());
-    EXPECT_EQ(record.images, (Images{{142, 0}, {141, 140}}));
+    EXPECT_EQ(record.images, (Images{{pages::ButtonImage::UploadPressed, std::nullopt},
+                                     {pages::ButtonImage::UploadHover, pages::ButtonImage::UploadIdle}}));
     EXPECT_EQ(record.enabled, (std::vector<bool>{false, true}));
     EXPECT_EQ(busyEntered_.load(), 1);
 }
 
 TEST_F(CourseDataPageTest, NothingIsSentOnceTheWindowIsClosing) {
-    connected_ = 1;
+    connected_ = true;
     auto* page = new CourseDataPage(Context(), &window_);
     test::TempDir folder;
     test::WriteFileBytes(folder / "course.dat", sim::DemoCourseFile());

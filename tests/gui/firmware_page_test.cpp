@@ -14,12 +14,12 @@ namespace zomera::gui {
 namespace {
 
 using namespace std::chrono_literals;
-using Images = std::vector<std::pair<int, int>>;
+using Images = test::RecordedImages;
 
 class FirmwarePageTest : public test::PageFixture {};
 
 TEST_F(FirmwarePageTest, ChosenImageIsWrittenWithTheButtonHeldUntilTheEnd) {
-    connected_ = 1;
+    connected_ = true;
     auto* page = new FirmwarePage(Context(), &window_);
     test::TempDir folder;
     const auto image = sim::DemoFirmwareImage();
@@ -32,22 +32,23 @@ TEST_F(FirmwarePageTest, ChosenImageIsWrittenWithTheButtonHeldUntilTheEnd) {
     EXPECT_TRUE(WaitFor([&] { return page->Button().isEnabled(); }));
     EXPECT_EQ(sim_.transport.Received("firmware.bin"), image);
     EXPECT_EQ(progress_.Value(), 100);
-    EXPECT_EQ(record.images, (Images{{142, 0}, {141, 140}}));
+    EXPECT_EQ(record.images, (Images{{pages::ButtonImage::UploadPressed, std::nullopt},
+                                     {pages::ButtonImage::UploadHover, pages::ButtonImage::UploadIdle}}));
     EXPECT_EQ(record.enabled, (std::vector<bool>{false, true}));
     EXPECT_EQ(busyEntered_.load(), 1);
-    EXPECT_EQ(busyShown_.load(), 0);
+    EXPECT_FALSE(busyShown_.load());
 }
 
 TEST_F(FirmwarePageTest, VersionTextFollowsTheConnectionWhileThePageIsHidden) {
     auto* page = new FirmwarePage(Context(), &window_);
     ASSERT_FALSE(page->isVisible());
     EXPECT_EQ(page->VersionLabel().text(), QString());
-    connected_ = 1;
+    connected_ = true;
     // The demo watch runs firmware major 1, minor 5, build 7.
     EXPECT_TRUE(
         WaitFor([&] { return page->VersionLabel().text() == QStringLiteral("ファームウェアバージョン 1.05.007"); },
                 kTickLimitMs));
-    connected_ = 0;
+    connected_ = false;
     EXPECT_TRUE(WaitFor([&] { return page->VersionLabel().text().isEmpty(); }, kTickLimitMs));
 }
 
@@ -59,13 +60,13 @@ TEST_F(FirmwarePageTest, AWatchSilentOnTheVersionQueryNeverHoldsUpTheWindowAndCl
     auto* page = new FirmwarePage({silent.link, connected_, host_}, &window_);
     int ticks = 0;
     QObject::connect(&page->Timer(), &QTimer::timeout, page, [&ticks] { ++ticks; });
-    connected_ = 1;
+    connected_ = true;
     // Checks only from here on: the page and the query must be ended below before the link goes.
-    EXPECT_TRUE(WaitFor([&] { return test::RequestsWith(silent.transport.Requests(), 1) == 1; }, kTickLimitMs));
+    EXPECT_TRUE(WaitFor([&] { return test::RequestsWith(silent.transport.Requests(), device::Command::FirmwareVersion) == 1; }, kTickLimitMs));
     // The window's own timer goes on ticking while the query waits, and no tick asks again.
     const int asked = ticks;
     EXPECT_TRUE(WaitFor([&] { return ticks >= asked + 2; }));
-    EXPECT_EQ(test::RequestsWith(silent.transport.Requests(), 1), 1);
+    EXPECT_EQ(test::RequestsWith(silent.transport.Requests(), device::Command::FirmwareVersion), 1);
     EXPECT_EQ(page->VersionLabel().text(), QString());
 
     const auto closing = std::chrono::steady_clock::now();

@@ -13,43 +13,47 @@ namespace zomera::gui {
 namespace {
 
 using MakePage = ImageButtonPage* (*)(pages::PageContext context, QWidget* parent);
+using Image = pages::ButtonImage;
 
 struct PageRow {
     const char* name;
     MakePage make;
-    int connectedHover, connectedIdle;
-    int offlineHover, offlineIdle;
-    int refusingImage;
-    int busyImage;
+    pages::ButtonImage connectedHover, connectedIdle;
+    pages::ButtonImage offlineHover, offlineIdle;
+    pages::ButtonImage refusingImage;
+    pages::ButtonImage busyImage;
 };
 
 const PageRow kPages[] = {
-    {"firmware", [](pages::PageContext c, QWidget* p) -> ImageButtonPage* { return new FirmwarePage(c, p); }, 141, 140,
-     148, 153, 149, 142},
-    {"course data", [](pages::PageContext c, QWidget* p) -> ImageButtonPage* { return new CourseDataPage(c, p); }, 141,
-     140, 148, 153, 149, 142},
-    {"play data", [](pages::PageContext c, QWidget* p) -> ImageButtonPage* { return new PlayDataPage(c, p); }, 138, 137,
-     151, 150, 152, 139},
+    {"firmware", [](pages::PageContext c, QWidget* p) -> ImageButtonPage* { return new FirmwarePage(c, p); },
+     Image::UploadHover, Image::UploadIdle, Image::UploadOfflineHover, Image::UploadOfflineIdle,
+     Image::UploadOfflinePressed, Image::UploadPressed},
+    {"course data", [](pages::PageContext c, QWidget* p) -> ImageButtonPage* { return new CourseDataPage(c, p); },
+     Image::UploadHover, Image::UploadIdle, Image::UploadOfflineHover, Image::UploadOfflineIdle,
+     Image::UploadOfflinePressed, Image::UploadPressed},
+    {"play data", [](pages::PageContext c, QWidget* p) -> ImageButtonPage* { return new PlayDataPage(c, p); },
+     Image::ImportHover, Image::ImportIdle, Image::ImportOfflineHover, Image::ImportOfflineIdle,
+     Image::ImportOfflinePressed, Image::ImportPressed},
 };
 
 class ImageButtonPageTest : public test::PageFixture {
   protected:
-    static bool Shows(const ImageButtonPage& page, int hover, int idle) {
-        return page.HoverImageId() == hover && page.IdleImageId() == idle;
+    static bool Shows(const ImageButtonPage& page, pages::ButtonImage hover, std::optional<pages::ButtonImage> idle) {
+        return page.HoverImage() == hover && page.IdleImage() == idle;
     }
 };
 
 TEST_F(ImageButtonPageTest, ImagesFollowTheConnectedFlagWithinATick) {
     for (const auto& row : kPages) {
         SCOPED_TRACE(row.name);
-        connected_ = 0;
+        connected_ = false;
         ImageButtonPage* page = row.make(Context(), &window_);
         EXPECT_TRUE(Shows(*page, row.offlineHover, row.offlineIdle));
         EXPECT_EQ(page->Button().geometry(), QRect(18, 43, 140, 134));
         EXPECT_EQ(page->Description().geometry(), QRect(165, 43, 504, 134));
-        connected_ = 1;
+        connected_ = true;
         EXPECT_TRUE(WaitFor([&] { return Shows(*page, row.connectedHover, row.connectedIdle); }, kTickLimitMs));
-        connected_ = 0;
+        connected_ = false;
         EXPECT_TRUE(WaitFor([&] { return Shows(*page, row.offlineHover, row.offlineIdle); }, kTickLimitMs));
         delete page;
     }
@@ -58,7 +62,7 @@ TEST_F(ImageButtonPageTest, ImagesFollowTheConnectedFlagWithinATick) {
 TEST_F(ImageButtonPageTest, ClickWhileNotConnectedShowsTheCheckConnectionBox) {
     for (const auto& row : kPages) {
         SCOPED_TRACE(row.name);
-        connected_ = 0;
+        connected_ = false;
         ImageButtonPage* page = row.make(Context(), &window_);
         progress_.SetValue(40);
         progress_.SetText(QStringLiteral("old"));
@@ -68,7 +72,7 @@ TEST_F(ImageButtonPageTest, ClickWhileNotConnectedShowsTheCheckConnectionBox) {
             EXPECT_EQ(box->text(), QStringLiteral("端末とUSBの接続を確認してください"));
             EXPECT_EQ(box->windowTitle(), QStringLiteral(" "));
             EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
-            EXPECT_TRUE(Shows(*page, row.refusingImage, 0));
+            EXPECT_TRUE(Shows(*page, row.refusingImage, std::nullopt));
             EXPECT_EQ(progress_.Value(), 0);
             EXPECT_EQ(progress_.Text(), QString());
             box->button(QMessageBox::Ok)->click();
@@ -84,14 +88,14 @@ TEST_F(ImageButtonPageTest, ClickWhileNotConnectedShowsTheCheckConnectionBox) {
 TEST_F(ImageButtonPageTest, CancelledDialogRestoresThePairAndLeavesTheBarEmpty) {
     for (const auto& row : kPages) {
         SCOPED_TRACE(row.name);
-        connected_ = 1;
+        connected_ = true;
         ImageButtonPage* page = row.make(Context(), &window_);
         progress_.SetValue(40);
         progress_.SetText(QStringLiteral("old"));
         bool asked = false;
         test::WhenModal<QFileDialog>(window_, [&](QFileDialog* dialog) {
             asked = true;
-            EXPECT_TRUE(Shows(*page, row.busyImage, 0));
+            EXPECT_TRUE(Shows(*page, row.busyImage, std::nullopt));
             EXPECT_FALSE(page->Button().isEnabled());
             dialog->reject();
         });
@@ -101,7 +105,7 @@ TEST_F(ImageButtonPageTest, CancelledDialogRestoresThePairAndLeavesTheBarEmpty) 
         EXPECT_TRUE(page->Button().isEnabled());
         EXPECT_EQ(progress_.Value(), 0);
         EXPECT_EQ(progress_.Text(), QString());
-        EXPECT_EQ(g_busy.load(), 0);
+        EXPECT_FALSE(host_.IsBusy());
         delete page;
     }
 }

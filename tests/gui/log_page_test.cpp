@@ -27,9 +27,9 @@ TEST_F(LogPageTest, StartsWithTwoImageButtonsAndSaveSelectedBlank) {
     for (const auto& row : kKinds) {
         SCOPED_TRACE(row.name);
         auto* page = new LogPage(row.kind, Context(), &window_);
-        EXPECT_EQ(page->ButtonImageId(pages::LogButton::GetList), 148);
-        EXPECT_EQ(page->ButtonImageId(pages::LogButton::ClearLog), 148);
-        EXPECT_EQ(page->ButtonImageId(pages::LogButton::SaveSelected), 0);
+        EXPECT_EQ(page->ShownImage(pages::LogButton::GetList), pages::ButtonImage::UploadOfflineHover);
+        EXPECT_EQ(page->ShownImage(pages::LogButton::ClearLog), pages::ButtonImage::UploadOfflineHover);
+        EXPECT_EQ(page->ShownImage(pages::LogButton::SaveSelected), std::nullopt);
         EXPECT_TRUE(page->Button(pages::LogButton::SaveSelected).isEnabled());
         delete page;
     }
@@ -51,7 +51,7 @@ TEST_F(LogPageTest, LabelsFitTheirPlacesInTheTemplateFont) {
 }
 
 TEST_F(LogPageTest, GetListWithoutConnectionShowsNoUsbConnection) {
-    connected_ = 0;
+    connected_ = false;
     auto* page = new LogPage(LogKind::Gps, Context(), &window_);
     bool asked = false;
     test::WhenModal<QMessageBox>(window_, [&](QMessageBox* box) {
@@ -67,7 +67,7 @@ TEST_F(LogPageTest, GetListWithoutConnectionShowsNoUsbConnection) {
 }
 
 TEST_F(LogPageTest, ListedLogIsSavedIntoTheChosenFolder) {
-    connected_ = 1;
+    connected_ = true;
     for (const auto& row : kKinds) {
         SCOPED_TRACE(row.name);
         auto* page = new LogPage(row.kind, Context(), &window_);
@@ -78,7 +78,7 @@ TEST_F(LogPageTest, ListedLogIsSavedIntoTheChosenFolder) {
         EXPECT_FALSE(page->Button(pages::LogButton::SaveSelected).isEnabled());
 
         page->List().setCurrentRow(0);
-        EXPECT_EQ(page->ButtonImageId(pages::LogButton::SaveSelected), 148);
+        EXPECT_EQ(page->ShownImage(pages::LogButton::SaveSelected), pages::ButtonImage::UploadOfflineHover);
         EXPECT_TRUE(page->Button(pages::LogButton::SaveSelected).isEnabled());
 
         test::TempDir folder;
@@ -93,7 +93,7 @@ TEST_F(LogPageTest, ListedLogIsSavedIntoTheChosenFolder) {
         EXPECT_EQ(saved.parent_path(), folder.path());
         EXPECT_TRUE(saved.filename().string().starts_with(row.filePrefix));
         EXPECT_TRUE(std::filesystem::exists(saved));
-        EXPECT_TRUE(WaitFor([&] { return page->Button(pages::LogButton::GetList).isEnabled() && g_busy.load() == 0; }));
+        EXPECT_TRUE(WaitFor([&] { return page->Button(pages::LogButton::GetList).isEnabled() && !host_.IsBusy(); }));
         delete page;
     }
 }

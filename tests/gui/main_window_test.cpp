@@ -32,7 +32,6 @@ class MainWindowTest : public ::testing::Test {
         window_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
     }
-    void TearDown() override { g_busy.store(0); }
 
     QWidget* Page(int tab) { return window_.findChild<QWidget*>(QString::fromLatin1(kPageNames[tab])); }
     // The index of the only visible page, or -1.
@@ -123,10 +122,10 @@ TEST_F(MainWindowTest, BusyRefusesTabsAndClosingUntilLeft) {
 TEST_F(MainWindowTest, BusyStateFromAWorkerReachesTheWindow) {
     window_.Host().StartWorker([this] { window_.Host().EnterBusy(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window_.ExitButton().isEnabled(); }));
-    EXPECT_EQ(g_busy.load(), 1);
+    EXPECT_TRUE(window_.Host().IsBusy());
     window_.Host().StartWorker([this] { window_.Host().LeaveBusy(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return window_.ExitButton().isEnabled(); }));
-    EXPECT_EQ(g_busy.load(), 0);
+    EXPECT_FALSE(window_.Host().IsBusy());
 }
 
 TEST_F(MainWindowTest, EnterAndEscapeDoNothing) {
@@ -183,7 +182,10 @@ TEST(MainWindow, PagesFollowTheWatchTheMonitorConnects) {
     EXPECT_NE(qobject_cast<InformationPage*>(pages.AtTab(3)), nullptr);
     EXPECT_NE(qobject_cast<SwingParameterPage*>(pages.AtTab(4)), nullptr);
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return playData->HoverImageId() == 138 && playData->IdleImageId() == 137; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return playData->HoverImage() == pages::ButtonImage::ImportHover &&
+               playData->IdleImage() == pages::ButtonImage::ImportIdle;
+    }));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return firmware->VersionLabel().text() == QStringLiteral("ファームウェアバージョン 1.05.007"); }));
 }

@@ -36,7 +36,6 @@ class MainWindowX11Test : public ::testing::Test {
         window_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
     }
-    void TearDown() override { g_busy.store(0); }
 
     xcb_atom_t Atom(const char* name) {
         const std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> reply(xcb_intern_atom_reply(

@@ -26,7 +26,6 @@ class PageFixture : public ::testing::Test {
     static constexpr int kTickLimitMs = 2500;
 
     PageFixture() { EXPECT_TRUE(sim_.link.Connect().ok()); }
-    ~PageFixture() override { gui::g_busy.store(0); }
 
     pages::PageContext Context() { return {sim_.link, connected_, host_}; }
 
@@ -41,7 +40,7 @@ class PageFixture : public ::testing::Test {
 
     // Waits until a run has shown its completion text and the host has left the busy state.
     bool WaitForDone() {
-        return WaitFor([&] { return progress_.Text() == QStringLiteral("完了しました。") && gui::g_busy.load() == 0; });
+        return WaitFor([&] { return progress_.Text() == QStringLiteral("完了しました。") && !host_.IsBusy(); });
     }
 
     bool WaitFor(const std::function<bool()>& condition, int limitMs = 10000) {
@@ -52,9 +51,9 @@ class PageFixture : public ::testing::Test {
     // the link.
     QWidget window_;
     controls::TextProgressBar progress_{&window_};
-    std::atomic<int> connected_{0};
+    std::atomic<bool> connected_{false};
     SimLink sim_{sim::DemoContent()};
-    std::atomic<int> busyShown_{0};  // the exit button's state as the host last set it: 1 greyed
+    std::atomic<bool> busyShown_{false};  // the exit button's state as the host last set it: true greyed
     std::atomic<int> busyEntered_{0};
     gui::QtPageHost host_{window_, progress_, [this](bool busy) {
                               busyShown_ = busy;

@@ -10,12 +10,12 @@
 namespace zomera::gui {
 namespace {
 
-using Images = std::vector<std::pair<int, int>>;
+using Images = test::RecordedImages;
 
 class PlayDataPageTest : public test::PageFixture {};
 
 TEST_F(PlayDataPageTest, ImportWritesTheCsvFileNamedInTheSaveDialog) {
-    connected_ = 1;
+    connected_ = true;
     auto* page = new PlayDataPage(Context(), &window_);
     EXPECT_FALSE(page->TestBinButton().isVisibleTo(page));
     EXPECT_LE(page->TestBinButton().font().pixelSize(), 11);  // the template font, not the window's 13 pixels
@@ -36,10 +36,11 @@ TEST_F(PlayDataPageTest, ImportWritesTheCsvFileNamedInTheSaveDialog) {
     const std::string head = "\xEF\xBB\xBF\"LUMOBAND_2\"";
     ASSERT_GE(bytes.size(), head.size());
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(head.size())), head);
-    EXPECT_EQ(record.images, (Images{{139, 0}, {138, 137}}));
+    EXPECT_EQ(record.images, (Images{{pages::ButtonImage::ImportPressed, std::nullopt},
+                                     {pages::ButtonImage::ImportHover, pages::ButtonImage::ImportIdle}}));
     EXPECT_EQ(record.enabled, (std::vector<bool>{false, true}));
     EXPECT_EQ(busyEntered_.load(), 1);
-    EXPECT_EQ(busyShown_.load(), 0);
+    EXPECT_FALSE(busyShown_.load());
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace zomera::gui {
 namespace {
 
 using pages::MessageAnswer;
-using pages::MessageStyle;
+using pages::MessageKind;
 
 class QtPageHostTest : public ::testing::Test {
   protected:
@@ -34,17 +34,17 @@ class QtPageHostTest : public ::testing::Test {
 
 struct StyleRow {
     const char* name;
-    MessageStyle style;
+    MessageKind kind;
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
 };
 
 const StyleRow kStyleRows[] = {
-    {"plain", MessageStyle::Plain, QMessageBox::NoIcon, QMessageBox::Ok},
-    {"error", MessageStyle::Error, QMessageBox::Critical, QMessageBox::Ok},
-    {"warning", MessageStyle::Warning, QMessageBox::Warning, QMessageBox::Ok},
-    {"information", MessageStyle::Information, QMessageBox::Information, QMessageBox::Ok},
-    {"question", MessageStyle::Question, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel},
+    {"plain", MessageKind::Plain, QMessageBox::NoIcon, QMessageBox::Ok},
+    {"error", MessageKind::Error, QMessageBox::Critical, QMessageBox::Ok},
+    {"warning", MessageKind::Warning, QMessageBox::Warning, QMessageBox::Ok},
+    {"information", MessageKind::Information, QMessageBox::Information, QMessageBox::Ok},
+    {"question", MessageKind::Question, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel},
 };
 
 TEST_F(QtPageHostTest, MessageBoxFromAWorkerWaitsForTheAnswer) {
@@ -62,7 +62,7 @@ TEST_F(QtPageHostTest, MessageBoxFromAWorkerWaitsForTheAnswer) {
             box->button(hasCancel ? QMessageBox::Cancel : QMessageBox::Ok)->click();
         });
         host_->StartWorker([&] {
-            answer = host_->ShowMessage("端末とUSBの接続を確認してください", " ", row.style);
+            answer = host_->ShowMessage("端末とUSBの接続を確認してください", " ", row.kind);
             done = true;
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }));
@@ -154,7 +154,7 @@ TEST_F(QtPageHostTest, ShutdownAnswersAWaitingWorkerAndDropsItsDialog) {
     std::optional<MessageAnswer> answer;
     host_->StartWorker([&] {
         asked = true;
-        answer = host_->ShowMessage("text", "caption", MessageStyle::Question);
+        answer = host_->ShowMessage("text", "caption", MessageKind::Question);
     });
     ASSERT_TRUE(test::WaitUntil([&] { return asked.load(); }));
     host_->Shutdown();  // the window thread has not run the queued box: the worker must not wait for it

@@ -64,7 +64,7 @@ TEST(Translations, EnglishWindowKeepsTheCaptions) {
         box->button(QMessageBox::Ok)->click();
     });
     window.Host().StartWorker([&] {
-        window.Host().ShowMessage("端末とUSBの接続を確認してください", "エラー", pages::MessageStyle::Error);
+        window.Host().ShowMessage("端末とUSBの接続を確認してください", "エラー", pages::MessageKind::Error);
         done = true;
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }));

@@ -128,14 +128,14 @@ struct OpenedNode {
     HidDevice& Device() { return **opened; }
 
     // A request of the link's shape for `command`: block 0, all-zero payload, sealed.
-    std::vector<std::uint8_t> Request(std::uint32_t command) const {
+    std::vector<std::uint8_t> Request(Command command) const {
         std::vector<std::uint8_t> bytes(frame.ReportLength());
         frame.Seal(bytes, command);
         return bytes;
     }
 
     // Reads the next reply and checks that it answers `command`.
-    Status ReadAnswerTo(std::uint32_t command) {
+    Status ReadAnswerTo(Command command) {
         std::vector<std::uint8_t> reply(frame.ReportLength());
         const auto received = Device().Read(reply, kLimit);
         if (!received) return received.error();
@@ -274,7 +274,7 @@ TEST(HidapiTransport, ASignalDuringAReadIsNotARemoval) {
     auto result = std::async(std::launch::async, [&] {
         reader.set_value(pthread_self());
         std::vector<std::uint8_t> block(link.PayloadSize());
-        link.SetCurrentCommand(firmware::kFirmwareVersionCommand);
+        link.SetCurrentCommand(device::Command::FirmwareVersion);
         const Status read = link.ReadBlock(block, 0);
         done = true;
         return read;
@@ -297,7 +297,7 @@ TEST(HidapiTransport, AWatchThatStopsTakingWritesEndsTheExchangeWithinTheLimit) 
     DeviceLink link(transport, kLimit);
     ASSERT_TRUE(link.Connect().ok());
     std::vector<std::uint8_t> block(link.PayloadSize());
-    link.SetCurrentCommand(firmware::kFirmwareVersionCommand);
+    link.SetCurrentCommand(device::Command::FirmwareVersion);
 
     plugged.Node().StopTakingWrites();
     const auto start = Clock::now();
@@ -337,7 +337,7 @@ TEST(HidapiTransport, AFailedWriteIsARemovalOnlyWhenTheDeviceHasGone) {
         link.SetRemovalObserver([&](const std::string&) { ++removals; });
         ASSERT_TRUE(link.Connect().ok());
         std::vector<std::uint8_t> block(link.PayloadSize());
-        link.SetCurrentCommand(firmware::kFirmwareVersionCommand);
+        link.SetCurrentCommand(Command::FirmwareVersion);
         plugged.Node().FailNextWrite(row.error);
         const Status failed = link.ReadBlock(block, 0);
         ASSERT_FALSE(failed.ok());
@@ -360,7 +360,7 @@ TEST(HidapiTransport, AReplyToAnAbandonedRequestIsNeverTakenForTheNext) {
     // The kernel holds the identity request (the watch takes no report) until its caller gives up on it.
     node.plugged.Node().StopTakingWrites();
     auto abandoned =
-        std::async(std::launch::async, [&] { return device.Write(node.Request(kIdentityCommand), kLimit); });
+        std::async(std::launch::async, [&] { return device.Write(node.Request(Command::Identity), kLimit); });
     ASSERT_TRUE(test::WaitUntil([&] { return node.plugged.Node().HeldWrites() == 1; }));
     ASSERT_EQ(abandoned.get().error().kind, ErrorKind::Timeout);
 
@@ -368,11 +368,11 @@ TEST(HidapiTransport, AReplyToAnAbandonedRequestIsNeverTakenForTheNext) {
     // the abandoned request, and answers it, after that discard, while the new request waits for it.
     device.DiscardQueuedInput();
     auto written = std::async(std::launch::async,
-                              [&] { return device.Write(node.Request(firmware::kFirmwareVersionCommand), kLimit); });
+                              [&] { return device.Write(node.Request(Command::FirmwareVersion), kLimit); });
     node.plugged.Node().TakeWrites();
     const Status sent = written.get();
     ASSERT_TRUE(sent.ok()) << sent.error().detail;
-    const Status answer = node.ReadAnswerTo(firmware::kFirmwareVersionCommand);
+    const Status answer = node.ReadAnswerTo(Command::FirmwareVersion);
     EXPECT_TRUE(answer.ok()) << "the reply to the abandoned request was taken: " << answer.error().detail;
 }
 
@@ -380,14 +380,14 @@ TEST(HidapiTransport, ARequestGivenUpBeforeTheWriterTookItIsNeverSent) {
     OpenedNode node;
     ASSERT_TRUE(node.opened.ok());
     // No time at all: the caller gives up before the writer's thread could take the request.
-    const Status given = node.Device().Write(node.Request(kIdentityCommand), 0ms);
+    const Status given = node.Device().Write(node.Request(Command::Identity), 0ms);
     ASSERT_FALSE(given.ok());
     EXPECT_EQ(given.error().kind, ErrorKind::Timeout);
-    const Status sent = node.Device().Write(node.Request(firmware::kFirmwareVersionCommand), kLimit);
+    const Status sent = node.Device().Write(node.Request(Command::FirmwareVersion), kLimit);
     ASSERT_TRUE(sent.ok()) << sent.error().detail;
     // The writer sends in order, so a request kept would have gone first.
     EXPECT_EQ(node.plugged.Node().WritesTaken(), 1u);
-    const Status answer = node.ReadAnswerTo(firmware::kFirmwareVersionCommand);
+    const Status answer = node.ReadAnswerTo(Command::FirmwareVersion);
     EXPECT_TRUE(answer.ok()) << answer.error().detail;
 }
 
@@ -399,7 +399,7 @@ TEST(HidapiTransport, ARemovalEndsAStalledWriteAtOnce) {
     plugged.Node().StopTakingWrites();
     auto pending = std::async(std::launch::async, [&] {
         std::vector<std::uint8_t> block(link.PayloadSize());
-        link.SetCurrentCommand(firmware::kFirmwareVersionCommand);
+        link.SetCurrentCommand(device::Command::FirmwareVersion);
         return link.ReadBlock(block, 0);
     });
     ASSERT_TRUE(test::WaitUntil([&] { return plugged.Node().HeldWrites() == 1; }));

@@ -6,7 +6,6 @@
 
 #include "core/device/device_service.h"
 #include "core/device/hidapi_transport.h"
-#include "core/firmware/firmware_version.h"
 #include "core/jobs/play_jobs.h"
 #include "core/sim/demo_content.h"
 #include "hidraw/plugged_watch.h"
@@ -43,7 +42,7 @@ TEST(HidrawRemoval, UnplugDuringATransferEndsItAndReleasesTheLink) {
         DeviceLink& link = served.service.Link();
         auto download = std::async(std::launch::async, [&] {
             jobs::JobControl control;
-            control.watchPresent = [] { return g_connected.load() == 1; };
+            control.watchPresent = [&] { return served.service.Connected().load(); };
             return jobs::DownloadPlay(link, 0, 2, control);
         });
         const auto before = served.plugged.Requests();
@@ -53,13 +52,14 @@ TEST(HidrawRemoval, UnplugDuringATransferEndsItAndReleasesTheLink) {
         served.plugged.Node().StopTakingWrites();
         ASSERT_TRUE(WaitUntil([&] { return served.plugged.Node().HeldWrites() == 1; }));
         const auto unplugged = Clock::now();
-        served.plugged.Unplug(announced);
+        served.plugged.Unplug(row.announced, row.nodeStays);
         ASSERT_EQ(download.wait_for(kSecondAndMargin), std::future_status::ready);
         const auto ended = Clock::now();
         const auto play = download.get();
         ASSERT_FALSE(play.ok());
         EXPECT_EQ(play.error().kind, ErrorKind::Removed) << play.error().detail;
-        ASSERT_TRUE(WaitUntil([&] { return g_connected.load() == 0 && !link.IsConnected(); }, kSecondAndMargin));
+        ASSERT_TRUE(
+            WaitUntil([&] { return !served.service.Connected().load() && !link.IsConnected(); }, kSecondAndMargin));
         std::cout << "transfer ended " << Milliseconds(ended - unplugged) << " ms after the unplug\n";
     }
 }
@@ -80,8 +80,9 @@ TEST(HidrawRemoval, UnplugWhileIdleIsNoticedWithinASecond) {
         ServedWatch served;
         const auto unplugged = Clock::now();
         served.plugged.Unplug(row.announced, row.nodeStays);
-        ASSERT_TRUE(WaitUntil([&] { return g_connected.load() == 0 && !served.service.Link().IsConnected(); },
-                              kSecondAndMargin));
+        ASSERT_TRUE(
+            WaitUntil([&] { return !served.service.Connected().load() && !served.service.Link().IsConnected(); },
+                      kSecondAndMargin));
         std::cout << "idle unplug noticed after " << Milliseconds(Clock::now() - unplugged) << " ms\n";
     }
 }
@@ -89,14 +90,14 @@ TEST(HidrawRemoval, UnplugWhileIdleIsNoticedWithinASecond) {
 TEST(HidrawRemoval, ReplugConnectsWithinASecond) {
     ServedWatch served;
     served.plugged.Unplug();
-    ASSERT_TRUE(WaitUntil([] { return g_connected.load() == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return !served.service.Connected().load(); }));
     const auto plugged = Clock::now();
     served.plugged.Plug();
-    ASSERT_TRUE(WaitUntil([] { return g_connected.load() == 1; }, kSecondAndMargin));
+    ASSERT_TRUE(WaitUntil([&] { return served.service.Connected().load(); }, kSecondAndMargin));
     std::cout << "reconnected " << Milliseconds(Clock::now() - plugged) << " ms after the re-plug\n";
     std::vector<std::uint8_t> block(served.service.Link().PayloadSize());
     auto transfer = served.service.Link().LockTransfer();
-    served.service.Link().SetCurrentCommand(firmware::kFirmwareVersionCommand);
+    served.service.Link().SetCurrentCommand(device::Command::FirmwareVersion);
     EXPECT_TRUE(served.service.Link().ReadBlock(block, 0).ok());
 }
 

@@ -31,7 +31,7 @@ struct CoursePage {
     }
 
     test::SimLink sim;
-    std::atomic<int> connected{1};
+    std::atomic<bool> connected{true};
     test::TestPageHost host;
     test::TestButtonView view;
     test::TempDir dir;
@@ -41,7 +41,7 @@ struct CoursePage {
 TEST(CourseDataPagePresenter, EmptyCourseFileGoesOutAsThreeBlocks) {
     CoursePage page;
     page.Update(WriteCourseFile(CourseFilePlan{}));
-    EXPECT_EQ(BlockIndexes(page.sim.transport.Requests(), 3), (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(BlockIndexes(page.sim.transport.Requests(), device::Command::CourseUpdate), (std::vector<std::uint32_t>{0, 1, 2}));
     EXPECT_EQ(page.host.Progress(), (std::vector<int>{0, 0, 42, 85, 100}));
     EXPECT_EQ(page.host.LastProgressText(), "完了しました。");
     const auto received = page.sim.transport.Received("course.bin");
@@ -76,12 +76,12 @@ TEST(CourseDataPagePresenter, ABlockGetsTenAttempts) {
     CoursePage retried({{sim::FaultKind::BadCrc, 3, 9}});
     retried.Update(WriteCourseFile(CourseFilePlan{}));
     EXPECT_TRUE(retried.operation.Outcome().finished);
-    EXPECT_EQ(BlockIndexes(retried.sim.transport.Requests(), 3).size(), 12u);
+    EXPECT_EQ(BlockIndexes(retried.sim.transport.Requests(), device::Command::CourseUpdate).size(), 12u);
 
     CoursePage failed({{sim::FaultKind::BadCrc, 3, 10}});
     failed.Update(WriteCourseFile(CourseFilePlan{}));
     EXPECT_FALSE(failed.operation.Outcome().finished);
-    EXPECT_EQ(BlockIndexes(failed.sim.transport.Requests(), 3), std::vector<std::uint32_t>(10, 0));
+    EXPECT_EQ(BlockIndexes(failed.sim.transport.Requests(), device::Command::CourseUpdate), std::vector<std::uint32_t>(10, 0));
     EXPECT_TRUE(failed.host.Messages().empty());
     EXPECT_EQ(failed.host.BusyDepth(), 0);
     EXPECT_TRUE(failed.view.Enabled());
@@ -94,11 +94,11 @@ TEST(CourseDataPagePresenter, AFileThatDoesNotConvertIsRefusedBeforeAnythingIsSe
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "ファイルの読み込みに失敗しました、無効なコースデータです");
     EXPECT_EQ(messages[0].caption, "エラー");
-    EXPECT_EQ(messages[0].style, pages::MessageStyle::Error);
-    EXPECT_EQ(test::RequestsWith(page.sim.transport.Requests(), 3), 0);
+    EXPECT_EQ(messages[0].kind, pages::MessageKind::Error);
+    EXPECT_EQ(test::RequestsWith(page.sim.transport.Requests(), device::Command::CourseUpdate), 0);
     EXPECT_EQ(page.host.BusyEnters(), 0);  // converting happens before the busy state
     EXPECT_TRUE(page.view.Enabled());
-    EXPECT_EQ(page.view.LastImages(), "pair 141/140");
+    EXPECT_EQ(page.view.LastImages(), "pair UploadHover/UploadIdle");
 }
 
 }  // namespace

@@ -18,13 +18,13 @@ namespace {
 using namespace std::chrono_literals;
 using firmware::kModelNameTrailerBytes;
 using firmware::MakeModelNameFirmwareImage;
-using pages::MessageStyle;
+using pages::MessageKind;
 using test::BlockIndexes;
 
 class TestFirmwareView : public FirmwarePageView {
   public:
-    void SetImages(int hover, int idle) override { button.SetImages(hover, idle); }
-    void SetImage(int id) override { button.SetImage(id); }
+    void SetImages(pages::ButtonImage hover, pages::ButtonImage idle) override { button.SetImages(hover, idle); }
+    void SetImage(pages::ButtonImage id) override { button.SetImage(id); }
     void SetButtonEnabled(bool enabled) override { button.SetButtonEnabled(enabled); }
     void SetVersionText(const std::string& text) override { version = text; }
     test::TestButtonView button;
@@ -58,7 +58,7 @@ struct FirmwarePage {
         for (const auto& step : steps) step();
     }
 
-    int VersionQueries() const { return test::RequestsWith(sim.transport.Requests(), 1); }
+    int VersionQueries() const { return test::RequestsWith(sim.transport.Requests(), device::Command::FirmwareVersion); }
 
     // Clicks the button with `image` written to a file the dialog answers with, and waits for the worker.
     void Update(const std::vector<std::uint8_t>& image) {
@@ -71,11 +71,11 @@ struct FirmwarePage {
     void ExpectIdleAgain() const {
         EXPECT_EQ(host.BusyDepth(), 0);
         EXPECT_TRUE(view.button.Enabled());
-        EXPECT_EQ(view.button.LastImages(), "pair 141/140");
+        EXPECT_EQ(view.button.LastImages(), "pair UploadHover/UploadIdle");
     }
 
     test::SimLink sim;
-    std::atomic<int> connected{1};
+    std::atomic<bool> connected{true};
     std::mutex postedMutex;
     std::vector<std::function<void()>> posted;  // before the host, whose query thread posts here until joined
     test::TestPageHost host;
@@ -99,7 +99,9 @@ TEST(FirmwarePagePresenter, WritesTheImageWithProgressAndCompletion) {
     EXPECT_TRUE(page.host.Messages().empty());
     EXPECT_EQ(page.host.DialogTitles(), (std::vector<std::string>{"開く"}));
     EXPECT_EQ(page.host.LastFilters()[0].patterns, (std::vector<std::string>{"*.bin"}));
-    EXPECT_EQ(page.view.button.Images(), (std::vector<std::string>{"pair 141/140", "single 142", "pair 141/140"}));
+    EXPECT_EQ(page.view.button.Images(),
+              (std::vector<std::string>{"pair UploadHover/UploadIdle", "single UploadPressed",
+                                        "pair UploadHover/UploadIdle"}));
     page.ExpectIdleAgain();
 }
 
@@ -111,7 +113,7 @@ TEST(FirmwarePagePresenter, BlockCountFollowsTheImageSize) {
         const std::uint32_t blocks = static_cast<std::uint32_t>((size + 511) / 512);
         std::vector<std::uint32_t> expected(blocks);
         for (std::uint32_t i = 0; i < blocks; ++i) expected[i] = i;
-        EXPECT_EQ(BlockIndexes(page.sim.transport.Requests(), 2), expected);
+        EXPECT_EQ(BlockIndexes(page.sim.transport.Requests(), device::Command::FirmwareUpdate), expected);
     }
 }
 
@@ -119,12 +121,12 @@ TEST(FirmwarePagePresenter, ABlockGetsTwoAttempts) {
     // Request 1 is the identity query, 2 the opening request, 3 block 0.
     FirmwarePage retried({{sim::FaultKind::BadCrc, 3, 1}});
     retried.Update(ImageOfSize(1000));
-    EXPECT_EQ(BlockIndexes(retried.sim.transport.Requests(), 2), (std::vector<std::uint32_t>{0, 0, 1}));
+    EXPECT_EQ(BlockIndexes(retried.sim.transport.Requests(), device::Command::FirmwareUpdate), (std::vector<std::uint32_t>{0, 0, 1}));
     EXPECT_TRUE(retried.operation.Outcome().finished);
 
     FirmwarePage failed({{sim::FaultKind::BadCrc, 3, 2}});
     failed.Update(ImageOfSize(1000));
-    EXPECT_EQ(BlockIndexes(failed.sim.transport.Requests(), 2), (std::vector<std::uint32_t>{0, 0}));
+    EXPECT_EQ(BlockIndexes(failed.sim.transport.Requests(), device::Command::FirmwareUpdate), (std::vector<std::uint32_t>{0, 0}));
     EXPECT_FALSE(failed.operation.Outcome().finished);
     EXPECT_TRUE(failed.host.Messages().empty());  // silent, like the watch's tool
     EXPECT_NE(failed.host.LastProgressText(), "完了しました。");
@@ -162,8 +164,8 @@ TEST(FirmwarePagePresenter, FailuresShowTheirMessageAndSendNothing) {
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, row.text);
         EXPECT_EQ(messages[0].caption, row.caption);
-        EXPECT_EQ(messages[0].style, MessageStyle::Error);
-        EXPECT_EQ(test::RequestsWith(page.sim.transport.Requests(), 2), 0);
+        EXPECT_EQ(messages[0].kind, MessageKind::Error);
+        EXPECT_EQ(test::RequestsWith(page.sim.transport.Requests(), device::Command::FirmwareUpdate), 0);
         EXPECT_FALSE(page.operation.Outcome().finished);
         page.ExpectIdleAgain();
     }
@@ -171,16 +173,16 @@ TEST(FirmwarePagePresenter, FailuresShowTheirMessageAndSendNothing) {
 
 TEST(FirmwarePagePresenter, ClickWhileNotConnectedAsksToCheckTheCable) {
     FirmwarePage page;
-    page.connected = 0;
+    page.connected = false;
     page.operation.OnTimer();
     page.operation.OnClick();
     const auto messages = page.host.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "端末とUSBの接続を確認してください");
     EXPECT_EQ(messages[0].caption, " ");
-    EXPECT_EQ(messages[0].style, MessageStyle::Plain);
-    EXPECT_EQ(page.view.button.Images().back(), "pair 148/153");
-    EXPECT_EQ(page.view.button.Images()[page.view.button.Images().size() - 2], "single 149");
+    EXPECT_EQ(messages[0].kind, MessageKind::Plain);
+    EXPECT_EQ(page.view.button.Images().back(), "pair UploadOfflineHover/UploadOfflineIdle");
+    EXPECT_EQ(page.view.button.Images()[page.view.button.Images().size() - 2], "single UploadOfflinePressed");
     EXPECT_TRUE(page.host.DialogTitles().empty());
 }
 
@@ -195,16 +197,16 @@ TEST(FirmwarePagePresenter, CancelledDialogRestoresThePageAndLeavesTheBarReset) 
 
 TEST(FirmwarePagePresenter, RemovalSeenByThePageBeforeABlockIsReported) {
     FirmwarePage page;
-    page.connected = 0;
+    page.connected = false;
     page.operation.OnTimer();  // the page's copy drops after the click was accepted below
-    page.connected = 1;
+    page.connected = true;
     test::WriteFileBytes(page.dir / "f.bin", ImageOfSize(1000));
     page.operation.RunUpload((page.dir / "f.bin").string());
     const auto messages = page.host.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Device removed!");
     EXPECT_EQ(messages[0].caption, "Error");
-    EXPECT_TRUE(BlockIndexes(page.sim.transport.Requests(), 2).empty());
+    EXPECT_TRUE(BlockIndexes(page.sim.transport.Requests(), device::Command::FirmwareUpdate).empty());
     EXPECT_EQ(page.host.BusyDepth(), 0);
 }
 
@@ -216,12 +218,12 @@ TEST(FirmwarePagePresenter, VersionTextFollowsTheConnection) {
     page.Tick();  // once per connection
     EXPECT_EQ(page.VersionQueries(), queries);
 
-    page.connected = 0;
+    page.connected = false;
     page.Tick();
     EXPECT_EQ(page.view.version, "");
-    EXPECT_EQ(page.view.button.LastImages(), "pair 148/153");
+    EXPECT_EQ(page.view.button.LastImages(), "pair UploadOfflineHover/UploadOfflineIdle");
 
-    page.connected = 1;
+    page.connected = true;
     page.host.EnterBusy();  // another page's transfer: no query falls between its blocks
     page.Tick();
     EXPECT_EQ(page.view.version, "");

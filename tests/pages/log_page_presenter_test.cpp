@@ -16,7 +16,7 @@ namespace zomera::pages {
 namespace {
 
 using pages::MessageAnswer;
-using pages::MessageStyle;
+using pages::MessageKind;
 
 constexpr const char* kGpsHeader =
     "date, time, lon, lat, sats, fix type, fix mode, top cn, 2nd cn, 3rd cn, 4th cn, gcid, cid, hole, marked, "
@@ -83,7 +83,7 @@ struct Page {
     std::vector<Request> Requests() const {
         std::vector<Request> requests;
         for (const auto& request : sim.transport.Requests())
-            if (request[3] != device::kIdentityCommand)
+            if (request[3] != device::CodeOf(device::Command::Identity))
                 requests.push_back({request[3], request[4] == 1, *U32LeAt(request, 5)});
         return requests;
     }
@@ -112,7 +112,7 @@ struct Page {
         return texts;
     }
 
-    std::atomic<int> connected{1};
+    std::atomic<bool> connected{true};
     HookedHost host;
     TestLogPageView view;
     test::SimLink sim;
@@ -121,9 +121,9 @@ struct Page {
 
 TEST(LogPagePresenter, SetUpGivesGetListAndClearLogTheirImageAndLeavesSaveSelectedBlank) {
     Page page(WithPlays({}));
-    EXPECT_EQ(page.view.Image(LogButton::GetList), 148);
-    EXPECT_EQ(page.view.Image(LogButton::ClearLog), 148);
-    EXPECT_EQ(page.view.Image(LogButton::SaveSelected), 0);
+    EXPECT_EQ(page.view.Image(LogButton::GetList), ButtonImage::UploadOfflineHover);
+    EXPECT_EQ(page.view.Image(LogButton::ClearLog), ButtonImage::UploadOfflineHover);
+    EXPECT_EQ(page.view.Image(LogButton::SaveSelected), std::nullopt);
     EXPECT_EQ(page.view.EnabledStates(), "yyy");
 }
 
@@ -178,14 +178,14 @@ TEST(LogPagePresenter, SixtyFourBytePayloadMovesTheBarInBlockSteps) {
 
 TEST(LogPagePresenter, GetListWithoutConnectionSendsNothing) {
     Page page(WithPlays({kApril5th}));
-    page.connected = 0;
+    page.connected = false;
     page.op.OnTimer();
     page.op.OnGetList();
     const auto messages = page.host.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "No USB Connection!");
     EXPECT_EQ(messages[0].caption, "Error");
-    EXPECT_EQ(messages[0].style, MessageStyle::Error);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
     EXPECT_TRUE(page.Requests().empty());
     EXPECT_FALSE(page.op.Outcome().finished);
 }
@@ -253,7 +253,7 @@ TEST(LogPagePresenter, SavingTheSameLogTwiceReplacesTheFile) {
 TEST(LogPagePresenter, SaveSelectedStopsBeforeTheWorker) {
     struct Row {
         const char* name;
-        int connected;
+        bool connected;
         std::optional<int> selection;
         bool folderChosen;
         std::size_t messages, dialogs;
@@ -301,10 +301,10 @@ TEST(LogPagePresenter, FailedDownloadsWriteNoFileAndRestoreThePage) {
         content.plays.push_back({kApril5th, GpsLog(kApril5th, 0x40, 2000), {}});  // four blocks
         Page page(content, test::KeepRequests(row.faults));
         test::TempDir folder;
-        if (row.removedBeforeFirstBlock) page.connected = 0;  // no timer tick: the copy still says connected
+        if (row.removedBeforeFirstBlock) page.connected = false;  // no timer tick: the copy still says connected
         int progressCalls = 0;
         page.host.onProgress = [&](int) {
-            if (++progressCalls == row.removedAtProgressCall) page.connected = 0;
+            if (++progressCalls == row.removedAtProgressCall) page.connected = false;
         };
         page.Save(0, folder);
         const auto messages = page.host.Messages();
@@ -312,7 +312,7 @@ TEST(LogPagePresenter, FailedDownloadsWriteNoFileAndRestoreThePage) {
         if (row.message) {
             EXPECT_EQ(messages[0].text, row.message);
             EXPECT_EQ(messages[0].caption, "Error");
-            EXPECT_EQ(messages[0].style, MessageStyle::Error);
+            EXPECT_EQ(messages[0].kind, MessageKind::Error);
         }
         EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
         EXPECT_FALSE(page.op.Outcome().finished);
@@ -379,7 +379,7 @@ TEST(LogPagePresenter, EraseGivesSaveSelectedBackOnlyWhenItWasEnabledOrAnEntryWa
 }
 
 TEST(LogPagePresenter, ClearLogAnsweredWithCancelDoesNothing) {
-    for (const int connected : {1, 0}) {
+    for (const bool connected : {1, 0}) {
         SCOPED_TRACE(connected ? "connected" : "not connected");
         Page page(WithPlays({kApril5th}));
         page.connected = connected;
@@ -390,7 +390,7 @@ TEST(LogPagePresenter, ClearLogAnsweredWithCancelDoesNothing) {
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, "Clear all GPS log?");
         EXPECT_EQ(messages[0].caption, "Confirm");
-        EXPECT_EQ(messages[0].style, MessageStyle::Question);
+        EXPECT_EQ(messages[0].kind, MessageKind::Question);
         EXPECT_TRUE(page.Requests().empty());
         EXPECT_EQ(page.host.BusyEnters(), 0);
         EXPECT_EQ(page.sim.transport.Content().plays.size(), 1u);
@@ -399,11 +399,11 @@ TEST(LogPagePresenter, ClearLogAnsweredWithCancelDoesNothing) {
 
 TEST(LogPagePresenter, ClearLogConfirmedWithoutConnectionNamesIt) {
     Page page(WithPlays({kApril5th}));
-    page.connected = 0;
+    page.connected = false;
     page.op.OnTimer();
     page.Erase();
     EXPECT_EQ(page.MessageTexts(), (std::vector<std::string>{"Clear all GPS log?", "No USB Connection!"}));
-    EXPECT_EQ(page.host.Messages()[1].style, MessageStyle::Error);
+    EXPECT_EQ(page.host.Messages()[1].kind, MessageKind::Error);
     EXPECT_TRUE(page.Requests().empty());
     EXPECT_EQ(page.host.BusyEnters(), 0);
 }
@@ -462,11 +462,11 @@ TEST(LogPagePresenter, FailedErasesNameTheirFailureAndKeepTheList) {
         SCOPED_TRACE(row.name);
         Page page(WithPlays({kApril5th}), test::KeepRequests(row.faults));
         page.view.InsertListEntry(0, "kept entry");
-        if (row.removed) page.connected = 0;
+        if (row.removed) page.connected = false;
         page.Erase();
         EXPECT_EQ(page.MessageTexts(), (std::vector<std::string>{"Clear all GPS log?", row.message}));
         EXPECT_EQ(page.host.Messages()[1].caption, "Error");
-        EXPECT_EQ(page.host.Messages()[1].style, MessageStyle::Error);
+        EXPECT_EQ(page.host.Messages()[1].kind, MessageKind::Error);
         EXPECT_EQ(page.view.Lines(), std::vector<std::string>{"kept entry"});
         EXPECT_FALSE(page.op.Outcome().finished);
         EXPECT_NE(page.host.LastProgressText(), "Complete!");

@@ -34,8 +34,8 @@ constexpr int kKmlFilter = 3;
 
 class QuietPlayView : public PlayDataPageView {
   public:
-    void SetImages(int, int) override {}
-    void SetImage(int) override {}
+    void SetImages(pages::ButtonImage, pages::ButtonImage) override {}
+    void SetImage(pages::ButtonImage) override {}
     void SetButtonEnabled(bool) override {}
     void SetTestBinEnabled(bool) override {}
 };
@@ -45,7 +45,7 @@ std::string ImportThroughPage(int filter) {
     test::TempDir dir;
     test::SimLink sim(sim::DemoContent());
     EXPECT_TRUE(sim.link.Connect().ok());
-    std::atomic<int> connected{1};
+    std::atomic<bool> connected{true};
     test::TestPageHost host;
     QuietPlayView view;
     PlayDataPagePresenter page({sim.link, connected, host}, view, dir / "test.bin", dir / "rounds");

@@ -29,8 +29,8 @@ using test::TempDir;
 
 constexpr const char* kDone = "完了しました。";
 constexpr const char* kNoPlayData = "プレーデータがありません。";
-constexpr const char* kConnectedPair = "pair 138/137";
-constexpr const char* kNotConnectedPair = "pair 151/150";
+constexpr const char* kConnectedPair = "pair ImportHover/ImportIdle";
+constexpr const char* kNotConnectedPair = "pair ImportOfflineHover/ImportOfflineIdle";
 
 constexpr std::string_view kFileStart = "\xEF\xBB\xBF\"LUMOBAND_2\"\n";
 constexpr std::string_view kGpsHeader =
@@ -94,9 +94,9 @@ class HookedHost : public test::TestPageHost {
         if (onProgress) onProgress(position);
     }
     pages::MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
-                                     pages::MessageStyle style) override {
+                                     pages::MessageKind kind) override {
         if (onMessage) onMessage();
-        return TestPageHost::ShowMessage(text, caption, style);
+        return TestPageHost::ShowMessage(text, caption, kind);
     }
     std::function<void(int)> onProgress;
     std::function<void()> onMessage;
@@ -104,8 +104,8 @@ class HookedHost : public test::TestPageHost {
 
 class RecordingPlayView : public PlayDataPageView {
   public:
-    void SetImages(int hoverId, int idleId) override { button.SetImages(hoverId, idleId); }
-    void SetImage(int bitmapId) override { button.SetImage(bitmapId); }
+    void SetImages(pages::ButtonImage hover, pages::ButtonImage idle) override { button.SetImages(hover, idle); }
+    void SetImage(pages::ButtonImage image) override { button.SetImage(image); }
     void SetButtonEnabled(bool enabled) override { button.SetButtonEnabled(enabled); }
     void SetTestBinEnabled(bool enabled) override { testBinEnabled.store(enabled); }
 
@@ -154,7 +154,7 @@ struct PlayPage {
 
     TempDir dir;
     SimLink sim;
-    std::atomic<int> connected{1};
+    std::atomic<bool> connected{true};
     HookedHost host;
     RecordingPlayView view;
     PlayDataPagePresenter operation;
@@ -308,7 +308,8 @@ TEST(PlayDataPagePresenter, SaveDialogOffersCsvFilesAndANameFromTheLocalTime) {
     EXPECT_EQ(page.host.BusyEnters(), 0);
     EXPECT_EQ(page.Commands(), (std::vector<std::uint8_t>{200, 4, 18}));
     EXPECT_FALSE(std::filesystem::exists(page.dir / "plays.csv"));
-    EXPECT_EQ(page.view.button.Images(), (std::vector<std::string>{kConnectedPair, "single 139", kConnectedPair}));
+    EXPECT_EQ(page.view.button.Images(),
+              (std::vector<std::string>{kConnectedPair, "single ImportPressed", kConnectedPair}));
     page.ExpectIdleConnected();
     EXPECT_FALSE(page.operation.Outcome().finished);
 }
@@ -375,10 +376,10 @@ TEST(PlayDataPagePresenter, RemovalShowsDeviceRemovedAtMostOnceAndTheRunStillEnd
         if (row.removal == Removal::UnplugDuringBlockExchange)
             faults.push_back({sim::FaultKind::Unplug, kSecondPlayBlock, 1});
         PlayPage page(std::move(content), test::KeepRequests(faults));
-        // What a removal notification does: the link is released and g_connected cleared.
+        // What a removal notification does: the link is released and the connected flag cleared.
         page.sim.link.SetRemovalObserver([&](const std::string&) {
             page.sim.link.Disconnect();
-            page.connected.store(0);
+            page.connected.store(false);
         });
         bool removed = false;
         page.host.onProgress = [&](int) {
@@ -389,7 +390,7 @@ TEST(PlayDataPagePresenter, RemovalShowsDeviceRemovedAtMostOnceAndTheRunStillEnd
                 page.sim.transport.Unplug(false);
                 page.sim.link.Disconnect();
             }
-            if (row.removal != Removal::UnplugDuringBlockExchange) page.connected.store(0);
+            if (row.removal != Removal::UnplugDuringBlockExchange) page.connected.store(false);
         };
         page.Import();
 
@@ -398,7 +399,7 @@ TEST(PlayDataPagePresenter, RemovalShowsDeviceRemovedAtMostOnceAndTheRunStillEnd
         for (const auto& message : messages) {
             EXPECT_EQ(message.text, "Device removed!");
             EXPECT_EQ(message.caption, "Error");
-            EXPECT_EQ(message.style, pages::MessageStyle::Error);
+            EXPECT_EQ(message.kind, pages::MessageKind::Error);
         }
         const std::string csv = page.Csv();
         EXPECT_TRUE(Contains(csv, OnePointPlayText(1, "Alpha", 1)));
@@ -462,10 +463,10 @@ TEST(PlayDataPagePresenter, SwingRecordsOnlyGiveTheFileStartAndTheSwingSection) 
 
 TEST(PlayDataPagePresenter, ClickWithoutWatchAsksToCheckTheConnection) {
     PlayPage page(ThreePlays());
-    page.connected.store(0);
+    page.connected.store(false);
     page.operation.OnTimer();
     // Plugged in less than a timer tick ago: the page's copy still says no watch.
-    page.connected.store(1);
+    page.connected.store(true);
     page.host.onMessage = [&] { page.operation.OnTimer(); };
     page.Import();
 
@@ -473,10 +474,11 @@ TEST(PlayDataPagePresenter, ClickWithoutWatchAsksToCheckTheConnection) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "端末とUSBの接続を確認してください");
     EXPECT_EQ(messages[0].caption, " ");
-    EXPECT_EQ(messages[0].style, pages::MessageStyle::Plain);
+    EXPECT_EQ(messages[0].kind, pages::MessageKind::Plain);
     // The timer ran while the box was open: the pair of the connection at the moment it closed.
-    EXPECT_EQ(page.view.button.Images(), (std::vector<std::string>{kConnectedPair, kNotConnectedPair, "single 152",
-                                                                   kConnectedPair, kConnectedPair}));
+    EXPECT_EQ(page.view.button.Images(),
+              (std::vector<std::string>{kConnectedPair, kNotConnectedPair, "single ImportOfflinePressed",
+                                        kConnectedPair, kConnectedPair}));
     EXPECT_EQ(page.sim.transport.RequestCount(), 1u);
     EXPECT_EQ(page.host.BusyEnters(), 0);
     EXPECT_FALSE(page.operation.Outcome().finished);
@@ -518,10 +520,10 @@ TEST(PlayDataPagePresenter, EveryFailureLeavesThePageIdleWithoutDoneText) {
 
 TEST(PlayDataPagePresenter, ButtonFollowsTheConnectionOnEachTick) {
     PlayPage page(ThreePlays());
-    page.connected.store(0);
+    page.connected.store(false);
     page.operation.OnTimer();
     page.operation.OnTimer();
-    page.connected.store(1);
+    page.connected.store(true);
     page.operation.OnTimer();
     EXPECT_EQ(page.view.button.Images(), (std::vector<std::string>{kConnectedPair, kNotConnectedPair, kConnectedPair}));
 }
@@ -568,7 +570,7 @@ TEST(PlayDataPagePresenter, EveryTestDumpFailureReenablesTheButtonAndLeavesBusy)
         TempDir dir;
         SimLink sim(std::move(content), test::KeepRequests(row.faults));
         ASSERT_TRUE(sim.link.Connect().ok());
-        std::atomic<int> connected{1};
+        std::atomic<bool> connected{true};
         test::TestPageHost host;
         RecordingPlayView view;
         PlayDataPagePresenter operation({sim.link, connected, host}, view, dir / row.dumpFile);

@@ -13,7 +13,7 @@
 namespace zomera::pages {
 namespace {
 
-using pages::MessageStyle;
+using pages::MessageKind;
 
 class TestSwingView : public SwingParameterView {
   public:
@@ -33,7 +33,7 @@ struct Page {
     std::vector<std::vector<std::uint8_t>> Requests() const {
         std::vector<std::vector<std::uint8_t>> requests;
         for (auto& request : sim.transport.Requests())
-            if (request[3] != device::kIdentityCommand) requests.push_back(request);
+            if (request[3] != device::CodeOf(device::Command::Identity)) requests.push_back(request);
         return requests;
     }
     std::vector<std::string> MessageTexts() const {
@@ -42,7 +42,7 @@ struct Page {
         return texts;
     }
 
-    std::atomic<int> connected{1};
+    std::atomic<bool> connected{true};
     test::TestPageHost host;
     TestSwingView view;
     test::SimLink sim;
@@ -129,7 +129,7 @@ TEST(SwingParameterPagePresenter, SetParamSendsTheFileAsOneBlock) {
     page.op.OnSetParam();
     EXPECT_EQ(page.MessageTexts(), std::vector<std::string>{"Set parameter ok!"});
     EXPECT_EQ(page.host.Messages()[0].caption, "Info");
-    EXPECT_EQ(page.host.Messages()[0].style, MessageStyle::Information);
+    EXPECT_EQ(page.host.Messages()[0].kind, MessageKind::Information);
     EXPECT_TRUE(page.op.Outcome().finished);
     EXPECT_EQ(page.host.DialogTitles(), std::vector<std::string>{"Select a File"});
     ASSERT_FALSE(page.host.LastFilters().empty());
@@ -199,7 +199,7 @@ TEST(SwingParameterPagePresenter, SetParamReportsEachFailureOnce) {
         page.op.OnSetParam();
         EXPECT_EQ(page.MessageTexts(), std::vector<std::string>{row.message});
         EXPECT_EQ(page.host.Messages()[0].caption, "Error");
-        EXPECT_EQ(page.host.Messages()[0].style, MessageStyle::Error);
+        EXPECT_EQ(page.host.Messages()[0].kind, MessageKind::Error);
         EXPECT_FALSE(page.op.Outcome().finished);
         EXPECT_FALSE(page.op.Outcome().failure.empty());
         EXPECT_EQ(page.Requests().size(), row.requests);

@@ -25,9 +25,9 @@ class TestLogPageView : public LogPageView {
         std::lock_guard lock(mutex_);
         return selection;
     }
-    void SetButtonImage(LogButton button, int bitmapId) override {
+    void SetButtonImage(LogButton button, ButtonImage image) override {
         std::lock_guard lock(mutex_);
-        images_[button] = bitmapId;
+        images_[button] = image;
     }
     void SetButtonEnabled(LogButton button, bool enabled) override {
         std::lock_guard lock(mutex_);
@@ -38,11 +38,12 @@ class TestLogPageView : public LogPageView {
         std::lock_guard lock(mutex_);
         return lines_;
     }
-    // 0: no image given yet.
-    int Image(LogButton button) const {
+    // None: no image given yet.
+    std::optional<ButtonImage> Image(LogButton button) const {
         std::lock_guard lock(mutex_);
         const auto found = images_.find(button);
-        return found == images_.end() ? 0 : found->second;
+        if (found == images_.end()) return std::nullopt;
+        return found->second;
     }
     // Buttons start enabled, as on the page.
     bool Enabled(LogButton button) const {
@@ -63,7 +64,7 @@ class TestLogPageView : public LogPageView {
   private:
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
-    std::map<LogButton, int> images_;
+    std::map<LogButton, ButtonImage> images_;
     std::map<LogButton, bool> enabled_;
 };
 

@@ -23,31 +23,35 @@ using test::WaitUntil;
 
 class NullFirmwareView : public FirmwarePageView {
   public:
-    void SetImages(int, int) override {}
-    void SetImage(int) override {}
+    void SetImages(pages::ButtonImage, pages::ButtonImage) override {}
+    void SetImage(pages::ButtonImage) override {}
     void SetButtonEnabled(bool) override {}
     void SetVersionText(const std::string&) override {}
 };
 
-// While the removal box is up, the watch is unplugged and plugged back in; waits (bounded) for the monitor to
-// connect it again.
+// While the removal box is up, the watch is unplugged and plugged back in; waits (bounded) for a pass of the
+// monitor after the removal to connect it again.
 class ReplugDuringTheBoxHost : public test::TestPageHost {
   public:
-    explicit ReplugDuringTheBoxHost(sim::SimTransport& sim) : sim_(sim) {}
+    ReplugDuringTheBoxHost(sim::SimTransport& sim, device::DeviceService& service) : sim_(sim), service_(service) {}
 
-    MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageStyle style) override {
+    MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageKind kind) override {
         if (text == kDeviceRemovedText) {
+            // Connected and idle, the monitor makes a pass only when a removal asks for one.
+            const int passes = service_.Monitor().ConnectAttempts();
             sim_.Unplug();
             sim_.Plug();
-            reconnectedDuringTheBox = WaitUntil([] { return device::g_connected.load() == 1; }, 5s);
+            reconnectedDuringTheBox = WaitUntil(
+                [&] { return service_.Monitor().ConnectAttempts() > passes && service_.Connected().load(); }, 5s);
         }
-        return TestPageHost::ShowMessage(text, caption, style);
+        return TestPageHost::ShowMessage(text, caption, kind);
     }
 
     std::atomic<bool> reconnectedDuringTheBox{false};
 
   private:
     sim::SimTransport& sim_;
+    device::DeviceService& service_;
 };
 
 TEST(UploadRemovalStress, AReplugConnectsWhileTheRemovalBoxIsUp) {
@@ -57,10 +61,12 @@ TEST(UploadRemovalStress, AReplugConnectsWhileTheRemovalBoxIsUp) {
     sim::SimTransport& sim = *transport;
     device::DeviceService service(std::move(transport), {400ms, 5ms, {}});
     service.Start();
-    ReplugDuringTheBoxHost host(sim);
+    ReplugDuringTheBoxHost host(sim, service);
     NullFirmwareView view;
+    // The flag the page reads: the service's, copied here before each timer tick, so the test can drop it first.
+    std::atomic<bool> pageConnected{false};
     // The version query's result is not looked at here: its posted step is dropped.
-    FirmwarePagePresenter page({service.Link(), device::g_connected, host}, view, [](std::function<void()>) {});
+    FirmwarePagePresenter page({service.Link(), pageConnected, host}, view, [](std::function<void()>) {});
     page.SetUp();
     test::TempDir dir;
     // About two seconds of upload at 5 ms a block: the drop below comes long before its end on any machine.
@@ -73,8 +79,9 @@ TEST(UploadRemovalStress, AReplugConnectsWhileTheRemovalBoxIsUp) {
         SCOPED_TRACE("round " + std::to_string(round));
         // The window thread's one-second timer, run here as often as the test needs it.
         ASSERT_TRUE(WaitUntil([&] {
+            pageConnected = service.Connected().load();
             page.OnTimer();
-            return page.ConnectedCopy() == 1;
+            return page.ConnectedCopy();
         }));
         host.reconnectedDuringTheBox = false;
         host.openFileAnswer = (dir / "firmware.bin").string();
@@ -82,14 +89,11 @@ TEST(UploadRemovalStress, AReplugConnectsWhileTheRemovalBoxIsUp) {
         page.OnClick();
         ASSERT_TRUE(WaitUntil([&] { return sim.RequestCount() > before + 3; }));
         // The removal as the page's timer sees it first: the flag drops and the worker stops before its next block.
-        // The monitor may set the flag again at its next pass (the link is still connected), so the drop is
-        // repeated until the page's copy holds it; the timer is not run again until the box is up.
+        // The link is still connected; the timer is not run again until the box is up.
         const auto shown = host.Messages().size();
-        ASSERT_TRUE(WaitUntil([&] {
-            device::g_connected.store(0);
-            page.OnTimer();
-            return page.ConnectedCopy() == 0;
-        }));
+        pageConnected = false;
+        page.OnTimer();
+        ASSERT_FALSE(page.ConnectedCopy());
         ASSERT_TRUE(WaitUntil([&] { return host.Messages().size() > shown || !host.IsBusy(); }));
         host.JoinWorker();
         ASSERT_GT(host.Messages().size(), shown);

@@ -2,6 +2,41 @@
 #include "support/test_page_host.h"
 
 namespace zomera::test {
+namespace {
+
+// The picture's name as the tests write it in their expected image lists.
+std::string NameOf(pages::ButtonImage image) {
+    using pages::ButtonImage;
+    switch (image) {
+        case ButtonImage::UploadIdle:
+            return "UploadIdle";
+        case ButtonImage::UploadHover:
+            return "UploadHover";
+        case ButtonImage::UploadPressed:
+            return "UploadPressed";
+        case ButtonImage::UploadOfflineIdle:
+            return "UploadOfflineIdle";
+        case ButtonImage::UploadOfflineHover:
+            return "UploadOfflineHover";
+        case ButtonImage::UploadOfflinePressed:
+            return "UploadOfflinePressed";
+        case ButtonImage::ImportIdle:
+            return "ImportIdle";
+        case ButtonImage::ImportHover:
+            return "ImportHover";
+        case ButtonImage::ImportPressed:
+            return "ImportPressed";
+        case ButtonImage::ImportOfflineIdle:
+            return "ImportOfflineIdle";
+        case ButtonImage::ImportOfflineHover:
+            return "ImportOfflineHover";
+        case ButtonImage::ImportOfflinePressed:
+            return "ImportOfflinePressed";
+    }
+    return "?";
+}
+
+}  // namespace
 
 void TestPageHost::SetProgress(int position) {
     std::lock_guard lock(mutex_);
@@ -29,9 +64,9 @@ bool TestPageHost::IsBusy() const {
 }
 
 pages::MessageAnswer TestPageHost::ShowMessage(const std::string& text, const std::string& caption,
-                                               pages::MessageStyle style) {
+                                               pages::MessageKind kind) {
     std::lock_guard lock(mutex_);
-    messages_.push_back({text, caption, style});
+    messages_.push_back({text, caption, kind});
     if (messageAnswers.empty()) return pages::MessageAnswer::Ok;
     const auto answer = messageAnswers.front();
     messageAnswers.pop_front();
@@ -137,14 +172,14 @@ int TestPageHost::BusyEnters() const {
     return busyEnters_;
 }
 
-void TestButtonView::SetImages(int hoverId, int idleId) {
+void TestButtonView::SetImages(pages::ButtonImage hover, pages::ButtonImage idle) {
     std::lock_guard lock(mutex_);
-    images_.push_back("pair " + std::to_string(hoverId) + "/" + std::to_string(idleId));
+    images_.push_back("pair " + NameOf(hover) + "/" + NameOf(idle));
 }
 
-void TestButtonView::SetImage(int bitmapId) {
+void TestButtonView::SetImage(pages::ButtonImage image) {
     std::lock_guard lock(mutex_);
-    images_.push_back("single " + std::to_string(bitmapId));
+    images_.push_back("single " + NameOf(image));
 }
 
 void TestButtonView::SetButtonEnabled(bool enabled) {

@@ -17,7 +17,7 @@ namespace zomera::test {
 struct ShownMessage {
     std::string text;
     std::string caption;
-    pages::MessageStyle style;
+    pages::MessageKind kind;
 };
 
 class TestPageHost : public pages::PageHost {
@@ -34,7 +34,7 @@ class TestPageHost : public pages::PageHost {
     bool IsBusy() const override;
     bool IsClosing() const override { return closing.load(); }
     pages::MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
-                                     pages::MessageStyle style) override;
+                                     pages::MessageKind kind) override;
     std::optional<std::string> OpenFile(const std::string& title,
                                         const std::vector<pages::FileFilter>& filters) override;
     std::optional<std::string> SaveFile(const std::string& title, const std::vector<pages::FileFilter>& filters,
@@ -91,11 +91,11 @@ class TestPageHost : public pages::PageHost {
 
 class TestButtonView : public pages::ImageButtonView {
   public:
-    void SetImages(int hoverId, int idleId) override;
-    void SetImage(int bitmapId) override;
+    void SetImages(pages::ButtonImage hover, pages::ButtonImage idle) override;
+    void SetImage(pages::ButtonImage image) override;
     void SetButtonEnabled(bool enabled) override;
 
-    // "pair 141/140" or "single 142", in order.
+    // "pair UploadHover/UploadIdle" or "single UploadPressed", in order.
     std::vector<std::string> Images() const;
     std::string LastImages() const;
     bool Enabled() const;

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/common/result.h"
+#include "core/device/commands.h"
 
 namespace zomera::device {
 
@@ -48,11 +49,11 @@ class CommandFrame {
 
     // Completes a request header: marks, frame type 1, the command, then the checksum over bytes 2 … 8+P as they
     // stand. Report id, opening flag, block index and payload stay as the caller left them.
-    void Seal(std::span<std::uint8_t> request, std::uint32_t command) const;
+    void Seal(std::span<std::uint8_t> request, Command command) const;
 
     // Checks a response of `received` bytes in the order the watch's replies are judged: byte count, marks,
     // checksum, command code, frame type (1 and 2 alike). Report id and reserved byte are not examined.
-    Status Validate(std::span<const std::uint8_t> response, std::size_t received, std::uint32_t command) const;
+    Status Validate(std::span<const std::uint8_t> response, std::size_t received, Command command) const;
 
     // The checksum over frame type, command, opening flag, index and payload (bytes 2 … 8+P).
     std::uint16_t Checksum(std::span<const std::uint8_t> report) const;

@@ -17,9 +17,9 @@ bool SamePathIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-ConnectionMonitor::ConnectionMonitor(DeviceLink& link, std::atomic<int>& connected, AutoResetEvent& connectEvent,
+ConnectionMonitor::ConnectionMonitor(DeviceLink& link, std::atomic<bool>& connected,
                                      std::chrono::milliseconds pollInterval)
-    : link_(link), connected_(connected), connectEvent_(connectEvent), pollInterval_(pollInterval) {}
+    : link_(link), connected_(connected), pollInterval_(pollInterval) {}
 
 ConnectionMonitor::~ConnectionMonitor() {
     Stop();
@@ -28,7 +28,7 @@ ConnectionMonitor::~ConnectionMonitor() {
 void ConnectionMonitor::Start() {
     if (thread_.joinable()) return;
     thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
-    connectEvent_.Signal();
+    RequestPass();
 }
 
 void ConnectionMonitor::Stop() {
@@ -37,12 +37,28 @@ void ConnectionMonitor::Stop() {
     thread_.join();
 }
 
+void ConnectionMonitor::RequestPass() {
+    {
+        std::lock_guard lock(mutex_);
+        passRequested_ = true;
+    }
+    passRequestedChanged_.notify_one();
+}
+
+bool ConnectionMonitor::WaitForPassRequest(std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    const bool requested = passRequestedChanged_.wait_for(lock, stop, pollInterval_, [this] { return passRequested_; });
+    passRequested_ = false;
+    return requested;
+}
+
 void ConnectionMonitor::Run(std::stop_token stop) {
     bool searching = true;
     while (!stop.stop_requested()) {
-        // While searching, woken by the event or by the limit alike. While connected, the limit passing only
-        // checks that the device is still there, for systems that send no removal events (containers, sandboxes).
-        const bool woken = connectEvent_.WaitFor(pollInterval_, stop);
+        // While searching, a requested pass and the poll interval passing are alike. While connected, the interval
+        // passing only checks that the system does not report the open device removed, for systems that send no
+        // removal events (containers, sandboxes).
+        const bool woken = WaitForPassRequest(stop);
         if (stop.stop_requested()) break;
         if (!searching && !woken && link_.IsConnected()) {
             link_.CheckPresence();
@@ -50,9 +66,9 @@ void ConnectionMonitor::Run(std::stop_token stop) {
         }
         Status connected = ConnectOnce(stop);
         searching = !connected.ok();
-        connected_.store(searching ? 0 : 1);
+        connected_.store(!searching);
         {
-            std::lock_guard lock(passMutex_);
+            std::lock_guard lock(mutex_);
             ++attempts_;
             lastFailure_ = searching ? std::optional<Error>(connected.error()) : std::nullopt;
         }
@@ -71,18 +87,18 @@ Status ConnectionMonitor::ConnectOnce(std::stop_token stop) {
 }
 
 bool ConnectionMonitor::WaitFirstPass(std::chrono::milliseconds limit) {
-    std::unique_lock lock(passMutex_);
+    std::unique_lock lock(mutex_);
     return passDone_.wait_for(lock, limit, [this] { return attempts_.load() > 0; });
 }
 
 Status ConnectionMonitor::WaitConnected(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    std::unique_lock lock(passMutex_);
+    std::unique_lock lock(mutex_);
     if (!passDone_.wait_until(lock, deadline, [this] { return attempts_.load() > 0; }))
         return Error{ErrorKind::Timeout, "the connection monitor made no attempt within " +
                                              std::to_string(limit.count()) + " ms (not started?)"};
-    passDone_.wait_until(lock, deadline, [this] { return connected_.load() == 1; });
-    if (connected_.load() == 1) return {};
+    passDone_.wait_until(lock, deadline, [this] { return connected_.load(); });
+    if (connected_.load()) return {};
     return lastFailure_.value_or(Error{ErrorKind::Removed, "no supported watch present"});
 }
 
@@ -91,8 +107,8 @@ void ConnectionMonitor::OnDeviceRemoved(const std::string& path) {
     // Disconnect even while the flag still reads 0: the monitor may have just connected and not yet set it, and a
     // link left open on a removed watch would look connected until the next exchange failed.
     link_.Disconnect();
-    connected_.store(0);
-    connectEvent_.Signal();
+    connected_.store(false);
+    RequestPass();
 }
 
 }  // namespace zomera::device

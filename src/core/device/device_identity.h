@@ -12,7 +12,7 @@ namespace zomera::device {
 constexpr std::size_t kIdentityBytes = 76;
 constexpr std::size_t kModelNameBytes = 64;
 
-// Same layout in the table and in the watch's reply to command 200 (all numbers little-endian).
+// Same layout in the table and in the watch's reply to the identity query (all numbers little-endian).
 struct DeviceIdentity {
     std::uint16_t modelIndex = 0;
     std::uint16_t word1 = 0;  // 2 in every supported row

@@ -153,7 +153,7 @@ Status DeviceLink::VerifyIdentity() {
         return Error{ErrorKind::BadReply,
                      "payload of " + std::to_string(payloadSize) + " bytes cannot hold the identity record"};
     std::vector<std::uint8_t> reply(payloadSize, 0);
-    currentCommand_ = kIdentityCommand;
+    currentCommand_ = Command::Identity;
     bool deviceGone = false;
     Status read = ReadBlockLocked(reply, 0, deviceGone);
     if (!read) return read;
@@ -210,9 +210,9 @@ void DeviceLink::ReleaseDevice() {
     response_ = {};
 }
 
-void DeviceLink::SetCurrentCommand(std::uint32_t code) {
+void DeviceLink::SetCurrentCommand(Command command) {
     std::lock_guard exchange(exchangeMutex_);
-    if (connected_.load()) currentCommand_ = code;
+    if (connected_.load()) currentCommand_ = command;
 }
 
 Status DeviceLink::ExchangeLocked(bool& deviceGone) {
@@ -299,14 +299,14 @@ Status DeviceLink::WriteBlock(std::span<const std::uint8_t> data, std::uint32_t 
     return result;
 }
 
-Result<std::uint32_t> DeviceLink::OpeningRequest(std::uint32_t code, std::uint32_t index,
+Result<std::uint32_t> DeviceLink::OpeningRequest(Command command, std::uint32_t index,
                                                  std::optional<std::uint32_t> word0) {
     bool deviceGone = false;
     Result<std::uint32_t> result = Error{ErrorKind::Removed, "watch not connected"};
     {
         std::lock_guard exchange(exchangeMutex_);
         if (!connected_.load() || !frame_) return result;
-        currentCommand_ = code;
+        currentCommand_ = command;
         request_[CommandFrame::kOpeningFlag] = 1;
         StoreU32Le(request_, CommandFrame::kBlockIndex, index);
         if (word0) StoreU32Le(request_, CommandFrame::kPayload, *word0);

@@ -14,13 +14,12 @@
 
 #include "core/common/result.h"
 #include "core/device/command_frame.h"
+#include "core/device/commands.h"
 #include "core/device/device_identity.h"
 #include "core/device/device_lock.h"
 #include "core/device/hid_transport.h"
 
 namespace zomera::device {
-
-constexpr std::uint32_t kIdentityCommand = 200;
 
 // Thread use: Connect runs on the connection monitor's thread, Disconnect on the window (or removal) thread,
 // exchanges on page workers and the window thread. One exchange lock keeps two exchanges from overlapping;
@@ -45,8 +44,8 @@ class DeviceLink {
     void Disconnect();
     bool IsConnected() const { return connected_.load(); }
 
-    // Makes `code` the command that ReadBlock and WriteBlock send. Does nothing while disconnected.
-    void SetCurrentCommand(std::uint32_t code);
+    // Makes `command` the one that ReadBlock and WriteBlock send. Does nothing while disconnected.
+    void SetCurrentCommand(Command command);
     // Sends an all-zero payload with `index`; on a reply echoing `index`, copies its P payload bytes to
     // `destination` (which must hold P bytes). Leaves `destination` untouched on failure.
     // A stop request on `stop` disconnects the link (a cancelled device carries no further exchange; the
@@ -57,7 +56,7 @@ class DeviceLink {
     // The opening request of a transfer: opening flag 1, `index`, payload word 0 = `word0` when given; payload
     // bytes beyond word 0 keep what the previous request carried. Returns the reply's payload word 0; the echoed
     // index is not compared.
-    Result<std::uint32_t> OpeningRequest(std::uint32_t code, std::uint32_t index, std::optional<std::uint32_t> word0);
+    Result<std::uint32_t> OpeningRequest(Command command, std::uint32_t index, std::optional<std::uint32_t> word0);
 
     DeviceIdentity Identity() const;
     std::size_t ReportLength() const;
@@ -125,7 +124,7 @@ class DeviceLink {
     std::optional<CommandFrame> frame_;
     std::vector<std::uint8_t> request_;
     std::vector<std::uint8_t> response_;
-    std::uint32_t currentCommand_ = 0;
+    Command currentCommand_{};  // code 0, no command, until one is set
 
     std::mutex transferMutex_;
 };

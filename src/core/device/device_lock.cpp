@@ -30,8 +30,10 @@ constexpr std::size_t kRecordLimit = 128;
 constexpr std::size_t kEscapedNameLimit = 200;
 constexpr std::string_view kLockSuffix = ".lock";
 // Device lock files are named from paths, which all start with "/" (escaped "_2F"), so this name is nobody's.
-constexpr const char* kWindowClaimFile = "window.lock";
-// A sync's look at the claim lasts microseconds; a window starting just then tries again for up to 100 ms.
+// The standing claim's file keeps the name it has always had, after the one program that holds it (the window), so
+// every version's look finds it.
+constexpr const char* kStandingClaimFile = "window.lock";
+// A look at the claim lasts microseconds; a holder starting just then tries again for up to 100 ms.
 constexpr int kClaimAttempts = 100;
 constexpr std::chrono::milliseconds kClaimRetry{1};
 
@@ -145,10 +147,10 @@ std::string DeviceLockFileName(const std::string& key) {
     return name + std::string(kLockSuffix);
 }
 
-Result<DeviceLock> DeviceLock::TakeWindowClaim(const std::filesystem::path& folder) {
+Result<DeviceLock> DeviceLock::TakeStandingClaim(const std::filesystem::path& folder) {
     Status safe = CheckFolder(folder);
     if (!safe) return safe.error();
-    const std::filesystem::path file = folder / kWindowClaimFile;
+    const std::filesystem::path file = folder / kStandingClaimFile;
     const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
     if (descriptor < 0) return SystemError("cannot open the lock file " + file.string(), errno);
     DeviceLock claim(descriptor, {});  // never removed: syncs look at this file
@@ -164,12 +166,12 @@ Result<DeviceLock> DeviceLock::TakeWindowClaim(const std::filesystem::path& fold
     return Error{ErrorKind::Busy, HolderText(descriptor)};
 }
 
-Status DeviceLock::CheckNoWindowClaim(const std::filesystem::path& folder) {
+Status DeviceLock::CheckNoStandingClaim(const std::filesystem::path& folder) {
     // A folder that is not safe holds no claim worth the name; the device lock says what is wrong with it.
     if (!CheckFolder(folder)) return {};
-    const std::filesystem::path file = folder / kWindowClaimFile;
+    const std::filesystem::path file = folder / kStandingClaimFile;
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
-    if (descriptor < 0) return {};  // no window has run here
+    if (descriptor < 0) return {};  // no holder has run here
     int locked;
     do {
         locked = ::flock(descriptor, LOCK_SH | LOCK_NB);

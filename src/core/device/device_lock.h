@@ -23,14 +23,15 @@ class DeviceLock {
     // else may write to.
     static Result<DeviceLock> Acquire(const std::string& key, const std::filesystem::path& folder);
 
-    // The window's claim on this user's watches, held for as long as it runs with a watch it may connect to: it
-    // takes a watch within a second of its plugging in, so the sync that the plugging in starts leaves the watch
-    // to it. An exclusive lock on "window.lock" in `folder`, a file that stays in place; a sync's look holds it
-    // shared for an instant, which is waited out (a tenth of a second at most, then Busy).
-    static Result<DeviceLock> TakeWindowClaim(const std::filesystem::path& folder);
-    // Busy, naming the window, when a window holds its claim in `folder`; nothing otherwise. Only looks: the
-    // claim file is held shared for an instant and left in place.
-    static Status CheckNoWindowClaim(const std::filesystem::path& folder);
+    // A standing claim on this user's watches, for a program that runs for long and takes a watch within a second
+    // of its plugging in; whether and when to hold one is that program's choice. A program that would take a watch
+    // only for a while (a sync) looks first and leaves the watch to the holder. An exclusive lock on the claim file
+    // in `folder`, a file that stays in place; a look holds it shared for an instant, which is waited out (a tenth
+    // of a second at most, then Busy).
+    static Result<DeviceLock> TakeStandingClaim(const std::filesystem::path& folder);
+    // Busy, naming the holder, when a standing claim is held in `folder`; nothing otherwise. Only looks: the claim
+    // file is held shared for an instant and left in place.
+    static Status CheckNoStandingClaim(const std::filesystem::path& folder);
 
     DeviceLock(DeviceLock&& other) noexcept;
     DeviceLock& operator=(DeviceLock&& other) noexcept;

@@ -9,21 +9,18 @@ DeviceService::DeviceService(std::unique_ptr<HidTransport> transport, DeviceServ
         ownThread_ = std::make_unique<TaskThread>();
         dispatch_ = [thread = ownThread_.get()](std::function<void()> task) { thread->Post(std::move(task)); };
     }
-    g_connected.store(0);
     link_ = std::make_unique<DeviceLink>(*transport_, options.transferLimit);
-    monitor_ = std::make_unique<ConnectionMonitor>(*link_, g_connected, g_connectEvent, options.pollInterval);
+    monitor_ = std::make_unique<ConnectionMonitor>(*link_, connected_, options.pollInterval);
     // Where no udev daemon sends removal events, a transfer that finds the watch gone reports it the same way.
     link_->SetRemovalObserver([this](const std::string& path) { PostRemoval(path); });
-    g_link.store(link_.get());
 }
 
 DeviceService::~DeviceService() {
     removalWatch_.reset();
     monitor_->Stop();
     ownThread_.reset();
-    g_link.store(nullptr);
     link_->Disconnect();
-    g_connected.store(0);
+    connected_.store(false);
 }
 
 void DeviceService::Start() {

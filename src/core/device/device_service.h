@@ -6,21 +6,12 @@
 #include <functional>
 #include <memory>
 
-#include "core/device/auto_reset_event.h"
 #include "core/device/connection_monitor.h"
 #include "core/device/device_link.h"
 #include "core/device/hid_transport.h"
 #include "core/device/task_thread.h"
 
 namespace zomera::device {
-
-class DeviceService;
-
-// Process-wide state the pages act on: the connected flag, the monitor's wake-up event and the one link
-// (set while a DeviceService lives).
-inline std::atomic<int> g_connected{0};
-inline AutoResetEvent g_connectEvent;
-inline std::atomic<DeviceLink*> g_link{nullptr};
 
 // Runs a task on the thread that handles device changes (the window thread in the window).
 using Dispatch = std::function<void(std::function<void()>)>;
@@ -31,9 +22,11 @@ struct DeviceServiceOptions {
     Dispatch dispatch;  // empty: a thread of the service's own
 };
 
-// Start-up makes the link, watches removals and starts the monitor; destruction stops the removal watch, stops
-// and joins the monitor, drains the dispatch thread, then disconnects and destroys the link. Page workers must
-// have ended before it is destroyed.
+// The link to the watch and its state, owned here and lent to whoever needs them (the window's pages, a command,
+// tests); there is no process-wide copy. Start-up makes the link, watches removals and starts the monitor;
+// destruction stops the removal watch, stops and joins the monitor, drains the dispatch thread, then disconnects
+// and destroys the link. Page workers, and whatever keeps the link or the flag, must have ended before it is
+// destroyed.
 class DeviceService {
   public:
     DeviceService(std::unique_ptr<HidTransport> transport, DeviceServiceOptions options = {});
@@ -46,11 +39,15 @@ class DeviceService {
     HidTransport& Transport() { return *transport_; }
     DeviceLink& Link() { return *link_; }
     ConnectionMonitor& Monitor() { return *monitor_; }
+    // True while a supported, verified watch is connected: set by the monitor's passes, cleared on removal. The
+    // pages read it on their timers and before each block.
+    const std::atomic<bool>& Connected() const { return connected_; }
 
   private:
     void PostRemoval(const std::string& path);
 
     std::unique_ptr<HidTransport> transport_;
+    std::atomic<bool> connected_{false};  // before the monitor that writes it
     Dispatch dispatch_;
     std::unique_ptr<TaskThread> ownThread_;
     std::unique_ptr<DeviceLink> link_;

@@ -7,8 +7,6 @@
 
 namespace zomera::firmware {
 
-constexpr std::uint32_t kFirmwareVersionCommand = 1;
-
 struct FirmwareVersion {
     int major = 0;
     int minor = 0;

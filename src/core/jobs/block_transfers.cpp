@@ -20,10 +20,10 @@ device::BlockLoop LoopFor(device::DeviceLink& link, const JobControl& control, i
     return loop;
 }
 
-Result<std::uint32_t> Query(device::DeviceLink& link, std::uint32_t code, std::uint32_t index) {
+Result<std::uint32_t> Query(device::DeviceLink& link, device::Command command, std::uint32_t index) {
     // A query is a transfer without blocks; it must not fall between another transfer's blocks either.
     const auto transfer = link.LockTransfer();
-    return link.OpeningRequest(code, index, 0);
+    return link.OpeningRequest(command, index, 0);
 }
 
 Result<DownloadedData> DownloadTransfer(device::DeviceLink& link, const DownloadRequest& request,
@@ -31,7 +31,7 @@ Result<DownloadedData> DownloadTransfer(device::DeviceLink& link, const Download
     // Held from the opening request to the last block: the watch answers blocks for the transfer it opened last,
     // so no other caller's exchange may fall in between.
     const auto transfer = link.LockTransfer();
-    const auto opened = link.OpeningRequest(request.code, request.index, 0);
+    const auto opened = link.OpeningRequest(request.command, request.index, 0);
     if (!opened) return opened.error().WithContext("opening request");
     DownloadedData data;
     data.byteCount = *opened;
@@ -77,12 +77,12 @@ Result<DownloadedData> DownloadTransfer(device::DeviceLink& link, const Download
     return data;
 }
 
-Status UploadTransfer(device::DeviceLink& link, std::uint32_t code, int attemptsPerBlock,
+Status UploadTransfer(device::DeviceLink& link, device::Command command, int attemptsPerBlock,
                       std::span<const std::uint8_t> data, const JobControl& control) {
     // Held for the whole transfer, so the firmware page's version query never falls between its blocks.
     const auto transfer = link.LockTransfer();
     const auto size = static_cast<std::uint32_t>(data.size());
-    if (const auto opened = link.OpeningRequest(code, 0, size); !opened)
+    if (const auto opened = link.OpeningRequest(command, 0, size); !opened)
         return opened.error().WithContext("opening request");
     const auto payloadSize = static_cast<std::uint32_t>(link.PayloadSize());
     Progress progress{JobStage::Upload, 0, 0, 0, device::BlockCount(size, payloadSize), 0};

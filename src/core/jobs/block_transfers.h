@@ -25,7 +25,7 @@ struct DownloadedData {
 };
 
 struct DownloadRequest {
-    std::uint32_t code = 0;
+    device::Command command{};  // every job names its own
     std::uint32_t index = 0;
     int attemptsPerBlock = 2;
     // The announced word counts units of this many bytes (a log directory announces its entries).
@@ -50,13 +50,13 @@ Result<DownloadedData> DownloadTransfer(device::DeviceLink& link, const Download
 
 // Opening request with payload word 0 = the data's size, then the data as blocks with `attemptsPerBlock` tries
 // each. Reports progress after each block, in 32-bit arithmetic as the watch's tool counts it.
-Status UploadTransfer(device::DeviceLink& link, std::uint32_t code, int attemptsPerBlock,
+Status UploadTransfer(device::DeviceLink& link, device::Command command, int attemptsPerBlock,
                       std::span<const std::uint8_t> data, const JobControl& control);
 
 // The block loop's checks before each block: the stop request and the watch's presence.
 device::BlockLoop LoopFor(device::DeviceLink& link, const JobControl& control, int attemptsPerBlock);
 
 // A transfer that is only an opening request: a count or size the watch answers, under the transfer lock.
-Result<std::uint32_t> Query(device::DeviceLink& link, std::uint32_t code, std::uint32_t index = 0);
+Result<std::uint32_t> Query(device::DeviceLink& link, device::Command command, std::uint32_t index = 0);
 
 }  // namespace zomera::jobs

@@ -18,12 +18,14 @@ constexpr std::uint32_t kMaxErasePolls = 0xFFFFFFFFu;
 }  // namespace
 
 LogCommands CommandsOf(LogKind kind) {
-    return kind == LogKind::Gps ? LogCommands{4, 5, 8} : LogCommands{6, 7, 9};
+    using device::Command;
+    if (kind == LogKind::Gps) return {Command::GpsLogList, Command::GpsLog, Command::GpsLogErase};
+    return {Command::GSensorLogList, Command::GSensorLog, Command::GSensorLogErase};
 }
 
 Result<std::vector<std::uint32_t>> ReadLogList(device::DeviceLink& link, LogKind kind, const JobControl& control) {
     DownloadRequest request;
-    request.code = CommandsOf(kind).list;
+    request.command = CommandsOf(kind).list;
     request.attemptsPerBlock = kAttemptsPerBlock;
     request.bytesPerUnit = kDirectoryEntryBytes;
     // An empty directory still reads block 0.
@@ -43,7 +45,7 @@ Result<std::vector<std::uint32_t>> ReadLogList(device::DeviceLink& link, LogKind
 Result<std::vector<std::uint8_t>> DownloadLog(device::DeviceLink& link, LogKind kind, std::uint32_t entry,
                                               const JobControl& control) {
     DownloadRequest request;
-    request.code = CommandsOf(kind).read;
+    request.command = CommandsOf(kind).read;
     request.index = entry;
     request.attemptsPerBlock = kAttemptsPerBlock;
     request.progress = {JobStage::Log, entry + 1, 0, 0, 0, 0};

@@ -14,9 +14,9 @@ namespace zomera::jobs {
 enum class LogKind { Gps, GSensor };
 
 struct LogCommands {
-    std::uint32_t list = 0;   // the directory: the entry count, then one time word per entry
-    std::uint32_t read = 0;   // one log, by its list position
-    std::uint32_t erase = 0;  // erase all logs, then progress polls
+    device::Command list;   // the directory: the entry count, then one time word per entry
+    device::Command read;   // one log, by its list position
+    device::Command erase;  // erase all logs, then progress polls
 };
 
 LogCommands CommandsOf(LogKind kind);

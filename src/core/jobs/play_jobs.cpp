@@ -6,18 +6,14 @@
 namespace zomera::jobs {
 namespace {
 
-constexpr std::uint32_t kPlayCountQuery = 4;
-constexpr std::uint32_t kPlayDownload = 5;
-constexpr std::uint32_t kSwingCountQuery = 18;
-constexpr std::uint32_t kSwingDownload = 19;
-constexpr std::uint32_t kDumpQuery = 20;
-constexpr std::uint32_t kDumpDownload = 21;
+using device::Command;
+
 // A block that fails is asked for once more before the download gives up.
 constexpr int kAttemptsPerBlock = 2;
 
-DownloadRequest PlayDataRequest(std::uint32_t code, std::uint32_t index, Progress progress) {
+DownloadRequest PlayDataRequest(Command command, std::uint32_t index, Progress progress) {
     DownloadRequest request;
-    request.code = code;
+    request.command = command;
     request.index = index;
     request.attemptsPerBlock = kAttemptsPerBlock;
     request.progressIn32Bits = true;
@@ -42,31 +38,33 @@ Result<DownloadedData> DownloadWhole(device::DeviceLink& link, const DownloadReq
 }  // namespace
 
 Result<PlayDataCounts> QueryPlayDataCounts(device::DeviceLink& link) {
-    const auto plays = Query(link, kPlayCountQuery);
+    // The recorded plays are the GPS logs: the list's opening request counts them.
+    const auto plays = Query(link, Command::GpsLogList);
     if (!plays) return plays.error().WithContext("play count query");
-    const auto swings = Query(link, kSwingCountQuery);
+    const auto swings = Query(link, Command::SwingRecordCount);
     if (!swings) return swings.error().WithContext("swing count query");
     return PlayDataCounts{*plays, *swings};
 }
 
 Result<DownloadedData> DownloadPlay(device::DeviceLink& link, std::uint32_t index, std::uint32_t playCount,
                                     const JobControl& control) {
-    const auto request = PlayDataRequest(kPlayDownload, index, {JobStage::Play, index + 1, playCount, 0, 0, 0});
+    const auto request = PlayDataRequest(Command::GpsLog, index, {JobStage::Play, index + 1, playCount, 0, 0, 0});
     return DownloadWhole(link, request, control);
 }
 
 Result<DownloadedData> DownloadSwingRecords(device::DeviceLink& link, const JobControl& control) {
-    return DownloadWhole(link, PlayDataRequest(kSwingDownload, 0, {JobStage::SwingRecords, 0, 0, 0, 0, 0}), control);
+    return DownloadWhole(link, PlayDataRequest(Command::SwingRecords, 0, {JobStage::SwingRecords, 0, 0, 0, 0, 0}),
+                         control);
 }
 
 Result<std::uint32_t> QueryTestDump(device::DeviceLink& link) {
-    const auto size = Query(link, kDumpQuery);
+    const auto size = Query(link, Command::TestDumpQuery);
     if (!size) return size.error().WithContext("test dump query");
     return size;
 }
 
 Status DownloadTestDump(device::DeviceLink& link, CsvOutput& file, const JobControl& control) {
-    auto request = PlayDataRequest(kDumpDownload, 0, {JobStage::TestDump, 0, 0, 0, 0, 0});
+    auto request = PlayDataRequest(Command::TestDump, 0, {JobStage::TestDump, 0, 0, 0, 0, 0});
     request.onBlock = [&file](std::uint32_t block, std::span<const std::uint8_t> bytes) -> Status {
         if (file.Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()})) return {};
         return Error{ErrorKind::Io, "cannot write block " + std::to_string(block)};

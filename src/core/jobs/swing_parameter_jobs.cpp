@@ -24,7 +24,7 @@ Result<logs::SwingParameterBlock> ReadSwingParameters(device::DeviceLink& link) 
         payload.resize(link.PayloadSize());
         if (const std::string tooSmall = PayloadTooSmall(payload.size()); !tooSmall.empty())
             return Error{ErrorKind::Io, tooSmall};
-        link.SetCurrentCommand(kSwingParameterReadCommand);
+        link.SetCurrentCommand(device::Command::SwingParameterRead);
         if (const Status read = link.ReadBlock(payload, 0); !read) return read.error().WithContext("parameter read");
     }
     const auto block = logs::SwingParameterBlock::FromBytes(payload);
@@ -37,7 +37,7 @@ Status WriteSwingParameters(device::DeviceLink& link, const logs::SwingParameter
     const auto transfer = link.LockTransfer();
     if (const std::string tooSmall = PayloadTooSmall(link.PayloadSize()); !tooSmall.empty())
         return Error{ErrorKind::Io, tooSmall};
-    link.SetCurrentCommand(kSwingParameterWriteCommand);
+    link.SetCurrentCommand(device::Command::SwingParameterWrite);
     if (const Status written = link.WriteBlock(bytes, 0); !written)
         return written.error().WithContext("parameter write");
     return {};

@@ -1,16 +1,11 @@
 // Reading and writing the watch's swing-detection parameters: one block each way.
 #pragma once
 
-#include <cstdint>
-
 #include "core/common/result.h"
 #include "core/device/device_link.h"
 #include "core/logs/swing_parameter_block.h"
 
 namespace zomera::jobs {
-
-constexpr std::uint32_t kSwingParameterWriteCommand = 14;
-constexpr std::uint32_t kSwingParameterReadCommand = 15;
 
 // Io without an exchange when the link's payload cannot carry the 114-byte block.
 Result<logs::SwingParameterBlock> ReadSwingParameters(device::DeviceLink& link);

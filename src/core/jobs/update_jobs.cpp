@@ -17,11 +17,11 @@ constexpr int kCourseAttemptsPerBlock = 10;
 Status UpdateFirmware(device::DeviceLink& link, std::span<const std::uint8_t> image, const JobControl& control) {
     const std::string model = link.Identity().ModelNameText();
     if (Status valid = firmware::CheckFirmwareImage(model, image); !valid) return valid;
-    return UploadTransfer(link, kFirmwareUpdateCommand, kFirmwareAttemptsPerBlock, image, control);
+    return UploadTransfer(link, device::Command::FirmwareUpdate, kFirmwareAttemptsPerBlock, image, control);
 }
 
 Status UpdateCourseData(device::DeviceLink& link, std::span<const std::uint8_t> image, const JobControl& control) {
-    return UploadTransfer(link, kCourseUpdateCommand, kCourseAttemptsPerBlock, image, control);
+    return UploadTransfer(link, device::Command::CourseUpdate, kCourseAttemptsPerBlock, image, control);
 }
 
 }  // namespace zomera::jobs

@@ -10,9 +10,6 @@
 
 namespace zomera::jobs {
 
-constexpr std::uint32_t kFirmwareUpdateCommand = 2;
-constexpr std::uint32_t kCourseUpdateCommand = 3;
-
 // Checks the image against the connected watch's model (InvalidFile when it is not for it), then writes it with
 // two tries per block. Nothing is sent for an image that does not check.
 Status UpdateFirmware(device::DeviceLink& link, std::span<const std::uint8_t> image, const JobControl& control);

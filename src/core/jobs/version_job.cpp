@@ -9,7 +9,7 @@ namespace {
 
 Result<firmware::FirmwareVersion> ReadLocked(device::DeviceLink& link, std::stop_token stop = {}) {
     std::vector<std::uint8_t> reply(std::max<std::size_t>(link.PayloadSize(), 7));
-    link.SetCurrentCommand(firmware::kFirmwareVersionCommand);
+    link.SetCurrentCommand(device::Command::FirmwareVersion);
     if (Status read = link.ReadBlock(reply, 0, stop); !read)
         return read.error().WithContext("reading the firmware version");
     return firmware::FirmwareVersionFromPayload(reply);

@@ -9,6 +9,7 @@
 namespace zomera::sim {
 namespace {
 
+using device::Command;
 using device::CommandFrame;
 
 constexpr std::uint8_t kErasePercents[] = {0, 25, 50, 75, 100};
@@ -40,7 +41,7 @@ std::optional<std::vector<std::uint8_t>> SimulatedWatch::Answer(std::span<const 
         static_cast<std::uint16_t>(request[frame_.ChecksumHigh()] << 8 | request[frame_.ChecksumLow()]);
     if (frame_.Checksum(request) != stored) return std::nullopt;
 
-    const std::uint8_t command = request[CommandFrame::kCommand];
+    const auto command = static_cast<Command>(request[CommandFrame::kCommand]);
     const std::uint32_t index = *U32LeAt(request, CommandFrame::kBlockIndex);
     const auto received = request.subspan(CommandFrame::kPayload, frame_.PayloadSize());
 
@@ -55,61 +56,62 @@ std::optional<std::vector<std::uint8_t>> SimulatedWatch::Answer(std::span<const 
     return reply;
 }
 
-void SimulatedWatch::OnOpening(std::uint8_t command, std::uint32_t index, std::uint32_t word0,
+void SimulatedWatch::OnOpening(Command command, std::uint32_t index, std::uint32_t word0,
                                std::span<std::uint8_t> payload) {
     std::uint32_t answer = 0;
     const std::vector<std::uint8_t>* selected = nullptr;
     std::vector<std::uint8_t> list;
     switch (command) {
-        case 2:
-        case 3:
+        case Command::FirmwareUpdate:
+        case Command::CourseUpdate:
             uploads_[command] = Upload{word0, {}};
             failedUploads_.erase(command);
             uploads_[command].bytes.reserve(std::min(word0, kMaxUploadBytes));
             break;
-        case 4:
+        case Command::GpsLogList:
             list = LogList(content_.plays);
             answer = static_cast<std::uint32_t>(content_.plays.size());
             break;
-        case 5:
+        case Command::GpsLog:
             selected = LogAt(content_.plays, index);
             break;
-        case 6:
+        case Command::GSensorLogList:
             list = LogList(content_.gSensorLogs);
             answer = static_cast<std::uint32_t>(content_.gSensorLogs.size());
             break;
-        case 7:
+        case Command::GSensorLog:
             selected = LogAt(content_.gSensorLogs, index);
             break;
-        case 8:
-        case 9:
+        case Command::GpsLogErase:
+        case Command::GSensorLogErase:
             erasePolls_[command] = 0;
             break;
-        case 18:
+        case Command::SwingRecordCount:
             answer = content_.SwingCountAnswer();
             break;
-        case 19:
+        case Command::SwingRecords:
             selected = content_.swing ? &*content_.swing : nullptr;
             break;
-        case 20:
+        case Command::TestDumpQuery:
             answer = content_.dump && !content_.dump->empty() ? 1 : 0;
             break;
-        case 21:
+        case Command::TestDump:
             selected = content_.dump ? &*content_.dump : nullptr;
             break;
         default:
             break;
     }
-    if (command == 4 || command == 6) {
+    if (command == Command::GpsLogList || command == Command::GSensorLogList) {
         downloads_[command] = std::move(list);
-    } else if (command == 5 || command == 7 || command == 19 || command == 21) {
+    } else if (command == Command::GpsLog || command == Command::GSensorLog || command == Command::SwingRecords ||
+               command == Command::TestDump) {
         downloads_[command] = selected ? *selected : std::vector<std::uint8_t>{};
         answer = static_cast<std::uint32_t>(downloads_[command].size());
     }
     StoreU32Le(payload, 0, answer);
 }
 
-void SimulatedWatch::ServeDownload(std::uint8_t command, std::uint32_t index, std::span<std::uint8_t> payload) const {
+void SimulatedWatch::ServeDownload(Command command, std::uint32_t index, std::span<std::uint8_t> payload) const {
     const auto found = downloads_.find(command);
     if (found == downloads_.end()) return;
     const std::vector<std::uint8_t>& data = found->second;
@@ -119,16 +121,16 @@ void SimulatedWatch::ServeDownload(std::uint8_t command, std::uint32_t index, st
     std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(offset), count, payload.begin());
 }
 
-void SimulatedWatch::OnBlock(std::uint8_t command, std::uint32_t index, std::span<const std::uint8_t> received,
+void SimulatedWatch::OnBlock(Command command, std::uint32_t index, std::span<const std::uint8_t> received,
                              std::span<std::uint8_t> payload) {
     switch (command) {
-        case 1:
+        case Command::FirmwareVersion:
             payload[4] = content_.firmwareVersion[1];  // minor
             payload[5] = content_.firmwareVersion[0];  // major
             payload[6] = content_.firmwareVersion[2];  // build
             break;
-        case 2:
-        case 3: {
+        case Command::FirmwareUpdate:
+        case Command::CourseUpdate: {
             // A retry of the block that completed a failed upload fails the same way.
             if (const auto failed = failedUploads_.find(command); failed != failedUploads_.end()) {
                 failure_ = failed->second;
@@ -153,22 +155,22 @@ void SimulatedWatch::OnBlock(std::uint8_t command, std::uint32_t index, std::spa
             if (upload.bytes.size() < offset + count) upload.bytes.resize(offset + count);
             std::copy_n(received.begin(), count, upload.bytes.begin() + static_cast<std::ptrdiff_t>(offset));
             if (last) {
-                Keep(command == 2 ? kReceivedFirmware : kReceivedCourse, upload.bytes);
+                Keep(command == Command::FirmwareUpdate ? kReceivedFirmware : kReceivedCourse, upload.bytes);
                 if (failure_) failedUploads_[command] = *failure_;
                 uploads_.erase(found);
             }
             break;
         }
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-        case 19:
-        case 21:
+        case Command::GpsLogList:
+        case Command::GpsLog:
+        case Command::GSensorLogList:
+        case Command::GSensorLog:
+        case Command::SwingRecords:
+        case Command::TestDump:
             ServeDownload(command, index, payload);
             break;
-        case 8:
-        case 9: {
+        case Command::GpsLogErase:
+        case Command::GSensorLogErase: {
             auto found = erasePolls_.find(command);
             if (found == erasePolls_.end()) break;
             const std::span<const std::uint8_t> percents = content_.erasePercents.empty()
@@ -178,16 +180,16 @@ void SimulatedWatch::OnBlock(std::uint8_t command, std::uint32_t index, std::spa
             if (payload[0] == 100) FinishErase(command);
             break;
         }
-        case 14: {
+        case Command::SwingParameterWrite: {
             std::fill(content_.params.begin(), content_.params.end(), 0);
             std::copy_n(received.begin(), std::min(received.size(), content_.params.size()), content_.params.begin());
             Keep(kReceivedParams, content_.params);
             break;
         }
-        case 15:
+        case Command::SwingParameterRead:
             std::copy_n(content_.params.begin(), std::min(payload.size(), content_.params.size()), payload.begin());
             break;
-        case 200: {
+        case Command::Identity: {
             const auto identity = device::SupportedDeviceTable()[content_.modelIndex].ToBytes();
             std::copy_n(identity.begin(), std::min(payload.size(), identity.size()), payload.begin());
             break;
@@ -202,9 +204,9 @@ void SimulatedWatch::Keep(const char* name, std::span<const std::uint8_t> bytes)
     if (Status kept = onReceived_(name, bytes); !kept) failure_ = kept.error();
 }
 
-void SimulatedWatch::FinishErase(std::uint8_t command) {
+void SimulatedWatch::FinishErase(Command command) {
     erasePolls_.erase(command);
-    (command == 8 ? content_.plays : content_.gSensorLogs).clear();
+    (command == Command::GpsLogErase ? content_.plays : content_.gSensorLogs).clear();
 }
 
 }  // namespace zomera::sim

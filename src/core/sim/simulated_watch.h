@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/device/command_frame.h"
+#include "core/device/commands.h"
 #include "core/sim/watch_content.h"
 
 namespace zomera::sim {
@@ -45,21 +46,21 @@ class SimulatedWatch {
         std::vector<std::uint8_t> bytes;
     };
 
-    void OnOpening(std::uint8_t command, std::uint32_t index, std::uint32_t word0, std::span<std::uint8_t> payload);
-    void OnBlock(std::uint8_t command, std::uint32_t index, std::span<const std::uint8_t> received,
+    void OnOpening(device::Command command, std::uint32_t index, std::uint32_t word0, std::span<std::uint8_t> payload);
+    void OnBlock(device::Command command, std::uint32_t index, std::span<const std::uint8_t> received,
                  std::span<std::uint8_t> payload);
-    void ServeDownload(std::uint8_t command, std::uint32_t index, std::span<std::uint8_t> payload) const;
-    void FinishErase(std::uint8_t command);
+    void ServeDownload(device::Command command, std::uint32_t index, std::span<std::uint8_t> payload) const;
+    void FinishErase(device::Command command);
     void Keep(const char* name, std::span<const std::uint8_t> bytes);
 
     WatchContent content_;
     ReceivedSink onReceived_;
     device::CommandFrame frame_;
-    std::map<std::uint8_t, Upload> uploads_;                       // commands 2 and 3
-    std::map<std::uint8_t, std::vector<std::uint8_t>> downloads_;  // what the last opening request selected
-    std::map<std::uint8_t, std::size_t> erasePolls_;               // commands 8 and 9
+    std::map<device::Command, Upload> uploads_;                       // the firmware and course updates
+    std::map<device::Command, std::vector<std::uint8_t>> downloads_;  // what the last opening request selected
+    std::map<device::Command, std::size_t> erasePolls_;               // the two log erases
     std::optional<Error> failure_;
-    std::map<std::uint8_t, Error> failedUploads_;  // until the next opening request of that command
+    std::map<device::Command, Error> failedUploads_;  // until the next opening request of that command
 };
 
 }  // namespace zomera::sim

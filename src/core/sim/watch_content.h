@@ -27,14 +27,14 @@ struct RecordedLog {
 struct WatchContent {
     int modelIndex = 1;  // row of the supported device table
     std::size_t reportLength = kDefaultReportLength;
-    std::array<std::uint8_t, 3> firmwareVersion{1, 0, 0};  // major, minor, build
-    std::vector<RecordedLog> plays;                  // commands 4 and 5: the play data import and the GPS log page
-    std::vector<RecordedLog> gSensorLogs;            // commands 6 and 7
-    std::optional<std::vector<std::uint8_t>> swing;  // command 19; none: command 18 answers 0
-    std::optional<std::uint32_t> swingCount;         // command 18; default: whole 256-byte records in swing
-    std::optional<std::vector<std::uint8_t>> dump;   // command 21; none: command 20 answers 0
-    std::array<std::uint8_t, kSwingParameterBytes> params{};  // commands 14 and 15
-    // Payload byte 0 of the erase polls (commands 8 and 9), the last repeated; empty: 0, 25, 50, 75, 100. The
+    std::array<std::uint8_t, 3> firmwareVersion{1, 0, 0};     // major, minor, build
+    std::vector<RecordedLog> plays;                           // the GPS logs: the play data import and the GPS log page
+    std::vector<RecordedLog> gSensorLogs;                     // the G-sensor logs
+    std::optional<std::vector<std::uint8_t>> swing;           // the swing records; none: the swing record count is 0
+    std::optional<std::uint32_t> swingCount;                  // the swing record count; default: whole 256-byte records
+    std::optional<std::vector<std::uint8_t>> dump;            // the test dump; none: the dump query answers 0
+    std::array<std::uint8_t, kSwingParameterBytes> params{};  // the swing parameter block, read and written
+    // Payload byte 0 of the two log erases' polls, the last repeated; empty: 0, 25, 50, 75, 100. The
     // erase is done at the first 100. Set by tests; not kept in a content folder.
     std::vector<std::uint8_t> erasePercents;
 

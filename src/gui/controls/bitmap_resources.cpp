@@ -1,4 +1,4 @@
-// Bitmap resources: which drawing each id is, made once and handed out as copies.
+// Drawings: how each is painted, made once and handed out as copies.
 #include "gui/controls/bitmap_resources.h"
 
 #include <map>
@@ -13,52 +13,51 @@ namespace {
 using art::IconColours;
 using art::TileGround;
 
-QImage Draw(int id, qreal scale) {
-    switch (id) {
-        case kBitmapImportIdle:
+QImage Draw(Drawing drawing, qreal scale) {
+    switch (drawing) {
+        case Drawing::ImportIdle:
             return art::ImportTile(IconColours::Coloured, TileGround::Grey, scale);
-        case kBitmapImportHover:
+        case Drawing::ImportHover:
             return art::ImportTile(IconColours::Coloured, TileGround::Highlighted, scale);
-        case kBitmapImportPressed:
+        case Drawing::ImportPressed:
             return art::ImportTile(IconColours::Coloured, TileGround::PressedRim, scale);
-        case kBitmapImportOfflineIdle:
+        case Drawing::ImportOfflineIdle:
             return art::ImportTile(IconColours::Grey, TileGround::Grey, scale);
-        case kBitmapImportOfflineHover:
+        case Drawing::ImportOfflineHover:
             return art::ImportTile(IconColours::Grey, TileGround::Highlighted, scale);
-        case kBitmapImportOfflinePressed:
+        case Drawing::ImportOfflinePressed:
             return art::ImportTile(IconColours::Grey, TileGround::PressedRim, scale);
-        case kBitmapUploadIdle:
+        case Drawing::UploadIdle:
             return art::UploadTile(IconColours::Coloured, TileGround::Grey, scale);
-        case kBitmapUploadHover:
+        case Drawing::UploadHover:
             return art::UploadTile(IconColours::Coloured, TileGround::Highlighted, scale);
-        case kBitmapUploadPressed:
+        case Drawing::UploadPressed:
             return art::UploadTile(IconColours::Coloured, TileGround::PressedRim, scale);
-        case kBitmapUploadOfflineHover:
+        case Drawing::UploadOfflineHover:
             return art::UploadTile(IconColours::AllBlue, TileGround::Highlighted, scale);
-        case kBitmapUploadOfflinePressed:
+        case Drawing::UploadOfflinePressed:
             return art::UploadTile(IconColours::Grey, TileGround::PressedRim, scale);
-        case kBitmapUploadOfflineIdle:
+        case Drawing::UploadOfflineIdle:
             return art::UploadTile(IconColours::Grey, TileGround::Grey, scale);
-        case kBitmapLogo:
+        case Drawing::Logo:
             return art::Logo(100, scale);
-        case kBitmapProgressFilled:
+        case Drawing::ProgressFilled:
             return art::ProgressFilled(scale);
-        case kBitmapProgressEmpty:
+        case Drawing::ProgressEmpty:
             return art::ProgressEmpty(scale);
-        default:
-            return {};
     }
+    return {};
 }
 
 }  // namespace
 
-QImage LoadBitmapResource(int id, qreal scale) {
+QImage LoadDrawing(Drawing drawing, qreal scale) {
     static std::mutex mutex;
-    static std::map<std::pair<int, qreal>, QImage> drawn;
+    static std::map<std::pair<Drawing, qreal>, QImage> drawn;
     const std::lock_guard lock(mutex);
-    const std::pair key{id, scale};
+    const std::pair key{drawing, scale};
     auto found = drawn.find(key);
-    if (found == drawn.end()) found = drawn.emplace(key, Draw(id, scale)).first;
+    if (found == drawn.end()) found = drawn.emplace(key, Draw(drawing, scale)).first;
     return found->second;
 }
 

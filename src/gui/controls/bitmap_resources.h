@@ -1,4 +1,4 @@
-// Bitmap resources by id: the pictures of the buttons, the logo and the progress bar, drawn once on first use.
+// Drawings by name: the pictures of the buttons, the logo and the progress bar, drawn once on first use.
 #pragma once
 
 #include <QIcon>
@@ -6,34 +6,33 @@
 
 namespace zomera::controls {
 
-// Resource ids. Button tiles are 140 × 134 with rounded corners in the transparent colour kTileTransparent.
-enum BitmapId : int {
-    kIconApplication = 128,
-    kBitmapImportIdle = 137,            // play data: score sheet into a notebook, grey ground
-    kBitmapImportHover = 138,           // the same on a highlighted ground
-    kBitmapImportPressed = 139,         // the same with a pressed look
-    kBitmapUploadIdle = 140,            // firmware and course: document, upward arrow, laptop; grey tile
-    kBitmapUploadHover = 141,           // the same on a light-blue tile
-    kBitmapUploadPressed = 142,         // the same on a grey tile with a blue rim
-    kBitmapLogo = 145,                  // 100 × 100, white mark and lettering on a green square
-    kBitmapUploadOfflineHover = 148,    // all-blue icon on a light-blue tile
-    kBitmapUploadOfflinePressed = 149,  // grey icon on a grey tile with a blue rim
-    kBitmapImportOfflineIdle = 150,     // greyed import picture
-    kBitmapImportOfflineHover = 151,    // greyed on a highlighted ground
-    kBitmapImportOfflinePressed = 152,  // greyed with a pressed look
-    kBitmapUploadOfflineIdle = 153,     // grey icon on a grey tile
-    kBitmapProgressFilled = 154,        // 510 × 25 green bar with a light top edge
-    kBitmapProgressEmpty = 156,         // 510 × 25 grey bar
+// Button tiles are 140 × 134 with rounded corners in the transparent colour kTileTransparent.
+enum class Drawing {
+    ImportIdle,            // play data: score sheet into a notebook, grey ground
+    ImportHover,           // the same on a highlighted ground
+    ImportPressed,         // the same with a pressed look
+    UploadIdle,            // firmware and course: document, upward arrow, laptop; grey tile
+    UploadHover,           // the same on a light-blue tile
+    UploadPressed,         // the same on a grey tile with a blue rim
+    Logo,                  // 100 × 100, white mark and lettering on a green square
+    UploadOfflineHover,    // all-blue icon on a light-blue tile
+    UploadOfflinePressed,  // grey icon on a grey tile with a blue rim
+    ImportOfflineIdle,     // greyed import picture
+    ImportOfflineHover,    // greyed on a highlighted ground
+    ImportOfflinePressed,  // greyed with a pressed look
+    UploadOfflineIdle,     // grey icon on a grey tile
+    ProgressFilled,        // 510 × 25 green bar with a light top edge
+    ProgressEmpty,         // 510 × 25 grey bar
 };
 
 // The colour of the tiles' corners, which the buttons treat as transparent.
 inline constexpr QRgb kTileTransparent = 0xFF00FFFF;
 
-// A copy of bitmap `id` (24-bit colour) drawn at `scale` device pixels per pixel (its device pixel ratio); its
-// size in pixels is the size above. A null image for an id that is not a bitmap. Safe from any thread.
-QImage LoadBitmapResource(int id, qreal scale = 1);
+// A copy of `drawing` (24-bit colour) drawn at `scale` device pixels per pixel (its device pixel ratio); its size
+// in pixels is the size above. Safe from any thread.
+QImage LoadDrawing(Drawing drawing, qreal scale = 1);
 
-// Icon 128 in the sizes the window system asks for.
+// The application's icon, the logo in the sizes the window system asks for.
 QIcon LoadApplicationIcon();
 
 }  // namespace zomera::controls

@@ -30,8 +30,8 @@ QImage ImageButton::Mask(const QImage& image, QRgb transparent) {
 }
 
 bool ImageButton::SetImages(const QImage& hover, QRgb hoverTransparent, const QImage& idle, QRgb idleTransparent) {
-    hoverId_ = 0;
-    idleId_ = 0;
+    hoverDrawing_.reset();
+    idleDrawing_.reset();
     const bool held = HoldImages(hover, hoverTransparent, idle, idleTransparent);
     update();
     return held;
@@ -48,11 +48,11 @@ bool ImageButton::HoldImages(const QImage& hover, QRgb hoverTransparent, const Q
     return held;
 }
 
-bool ImageButton::SetImagesById(int hoverId, QRgb hoverTransparent, int idleId, QRgb idleTransparent) {
-    const bool held = HoldImages(LoadBitmapResource(hoverId, imageScale_), hoverTransparent,
-                                 idleId != 0 ? LoadBitmapResource(idleId, imageScale_) : QImage(), idleTransparent);
-    hoverId_ = held ? hoverId : 0;
-    idleId_ = held ? idleId : 0;
+bool ImageButton::SetDrawings(Drawing hover, QRgb hoverTransparent, std::optional<Drawing> idle, QRgb idleTransparent) {
+    const bool held = HoldImages(LoadDrawing(hover, imageScale_), hoverTransparent,
+                                 idle ? LoadDrawing(*idle, imageScale_) : QImage(), idleTransparent);
+    hoverDrawing_ = held ? std::optional(hover) : std::nullopt;
+    idleDrawing_ = held ? idle : std::nullopt;
     hoverTransparent_ = hoverTransparent;
     idleTransparent_ = idleTransparent;
     update();
@@ -111,10 +111,10 @@ void ImageButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // The device pixels per pixel of whatever is painted on: the screen's backing store, or a picture rendered into.
     const qreal scale = std::max<qreal>(1, painter.deviceTransform().m11());
-    if (hoverId_ != 0 && scale != imageScale_) {
+    if (hoverDrawing_ && scale != imageScale_) {
         imageScale_ = scale;
-        HoldImages(LoadBitmapResource(hoverId_, scale), hoverTransparent_,
-                   idleId_ != 0 ? LoadBitmapResource(idleId_, scale) : QImage(), idleTransparent_);
+        HoldImages(LoadDrawing(*hoverDrawing_, scale), hoverTransparent_,
+                   idleDrawing_ ? LoadDrawing(*idleDrawing_, scale) : QImage(), idleTransparent_);
     }
     const bool pressed = isDown();
     const bool focused = hasFocus();

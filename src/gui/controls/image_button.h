@@ -2,10 +2,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <QAbstractButton>
 #include <QColor>
 #include <QImage>
+
+#include "gui/controls/bitmap_resources.h"
 
 namespace zomera::controls {
 
@@ -23,9 +26,10 @@ class ImageButton : public QAbstractButton {
     // False when `hover` is empty or an image cannot be made see-through: the button then holds no images and
     // draws its face only.
     bool SetImages(const QImage& hover, QRgb hoverTransparent, const QImage& idle = {}, QRgb idleTransparent = 0);
-    // The same with bitmap resources; idleId 0 means no idle image. These are drawn again at the device pixel ratio
+    // The same with drawings; no idle drawing means no idle image. These are drawn again at the device pixel ratio
     // the button is painted at, so they stay sharp on a scaled screen.
-    bool SetImagesById(int hoverId, QRgb hoverTransparent, int idleId = 0, QRgb idleTransparent = 0);
+    bool SetDrawings(Drawing hover, QRgb hoverTransparent, std::optional<Drawing> idle = std::nullopt,
+                     QRgb idleTransparent = 0);
 
     // Flat: no raised frame, and the face follows the pointer.
     void SetFlat(bool flat);
@@ -57,11 +61,11 @@ class ImageButton : public QAbstractButton {
     bool flat_ = true;
     bool borderDrawn_ = true;
     bool pointerOver_ = false;
-    int hoverId_ = 0;  // 0: the images were given, not loaded by id
-    int idleId_ = 0;
+    std::optional<Drawing> hoverDrawing_;  // none: the images were given, not drawn here
+    std::optional<Drawing> idleDrawing_;
     QRgb hoverTransparent_ = 0;
     QRgb idleTransparent_ = 0;
-    qreal imageScale_ = 1;               // the device pixel ratio the images by id are drawn at
+    qreal imageScale_ = 1;               // the device pixel ratio the drawings are drawn at
     std::array<QColor, 3> faceColours_;  // by FaceState; an invalid colour: the face is what lies behind
     QImage hover_;                       // masked once per SetImages
     QImage idle_;

@@ -32,8 +32,8 @@ TextProgressBar::TextProgressBar(QWidget* parent)
     : QWidget(parent),
       textOverEmpty_(palette().color(QPalette::Highlight)),
       textOverFilled_(palette().color(QPalette::Base)),
-      filled_(LoadBitmapResource(kBitmapProgressFilled)),
-      empty_(LoadBitmapResource(kBitmapProgressEmpty)) {
+      filled_(LoadDrawing(Drawing::ProgressFilled)),
+      empty_(LoadDrawing(Drawing::ProgressEmpty)) {
     // The whole bar is drawn on every paint, so nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(MakeCellHeightFont(kCaptionFamily, kCaptionCellHeight, QFont::Bold));
@@ -126,8 +126,8 @@ void TextProgressBar::paintEvent(QPaintEvent*) {
     // The pictures and the off-screen picture follow the screen's device pixel ratio, so the bar stays sharp.
     const qreal scale = devicePixelRatioF();
     if (filled_.devicePixelRatio() != scale) {
-        filled_ = LoadBitmapResource(kBitmapProgressFilled, scale);
-        empty_ = LoadBitmapResource(kBitmapProgressEmpty, scale);
+        filled_ = LoadDrawing(Drawing::ProgressFilled, scale);
+        empty_ = LoadDrawing(Drawing::ProgressEmpty, scale);
     }
     if (buffer_.deviceIndependentSize() != QSizeF(size()) || buffer_.devicePixelRatio() != scale) {
         buffer_ = QImage((QSizeF(size()) * scale).toSize(), QImage::Format_RGB32);

@@ -57,7 +57,7 @@ TEST(CommandFrame, SealWritesHeaderAndChecksumAndLeavesTheRest) {
     request[4] = 1;     // opening flag, set by the caller
     request[9] = 0x10;  // payload word 0
     request[10] = 0x27;
-    frame.Seal(request, 3);
+    frame.Seal(request, device::Command::CourseUpdate);
     EXPECT_EQ(request[0], 0);
     EXPECT_EQ(request[1], 0x23);
     EXPECT_EQ(request[2], 1);
@@ -129,12 +129,12 @@ TEST(CommandFrame, ResponseChecks) {
         SCOPED_TRACE(row.name);
         auto response = HandMadeResponse();
         row.edit(response);
-        EXPECT_EQ(frame.Validate(response, row.received, 5).ok(), row.accepted);
+        EXPECT_EQ(frame.Validate(response, row.received, device::Command::GpsLog).ok(), row.accepted);
     }
 }
 
 TEST(CommandFrame, CommandMismatchIsABadReplyNamingBothCodes) {
-    const auto result = CommandFrame(kL).Validate(HandMadeResponse(5), kL, 4);
+    const auto result = CommandFrame(kL).Validate(HandMadeResponse(5), kL, device::Command::GpsLogList);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().kind, ErrorKind::BadReply);
     EXPECT_NE(result.error().detail.find("expected 4"), std::string::npos);

@@ -20,10 +20,9 @@ using test::WaitUntil;
 
 struct MonitoredSim {
     explicit MonitoredSim(std::chrono::milliseconds poll, sim::SimOptions options = {})
-        : sim(test::SimLink::DefaultContent(), std::move(options)), monitor(sim.link, connected, event, poll) {}
+        : sim(test::SimLink::DefaultContent(), std::move(options)), monitor(sim.link, connected, poll) {}
     test::SimLink sim;
-    std::atomic<int> connected{0};
-    AutoResetEvent event;
+    std::atomic<bool> connected{false};
     ConnectionMonitor monitor;
 };
 
@@ -31,7 +30,7 @@ TEST(ConnectionMonitor, FirstPassConnectsAtOnceWithoutWaitingForThePoll) {
     MonitoredSim watch(std::chrono::hours(1));
     watch.monitor.Start();
     // The flag is set before the pass is counted (a waiter woken by the count must see the flag), so both are awaited.
-    ASSERT_TRUE(WaitUntil([&] { return watch.connected.load() == 1 && watch.monitor.ConnectAttempts() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return watch.connected.load() && watch.monitor.ConnectAttempts() > 0; }));
     EXPECT_EQ(watch.monitor.ConnectAttempts(), 1);
 }
 
@@ -40,9 +39,9 @@ TEST(ConnectionMonitor, PollsUntilAWatchIsAttached) {
     watch.sim.transport.Unplug();
     watch.monitor.Start();
     ASSERT_TRUE(WaitUntil([&] { return watch.monitor.ConnectAttempts() >= 3; }));
-    EXPECT_EQ(watch.connected.load(), 0);
+    EXPECT_FALSE(watch.connected.load());
     watch.sim.transport.Plug();
-    ASSERT_TRUE(WaitUntil([&] { return watch.connected.load() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return watch.connected.load(); }));
 }
 
 // The window while a command line holds the watch: not connected, trying each poll, connected once it is free.
@@ -56,22 +55,22 @@ TEST(ConnectionMonitor, KeepsTryingAWatchAnotherProgramHoldsAndConnectsOnceFreed
     MonitoredSim watch(20ms, options);
     watch.monitor.Start();
     ASSERT_TRUE(WaitUntil([&] { return watch.monitor.ConnectAttempts() >= 3; }));
-    EXPECT_EQ(watch.connected.load(), 0);
+    EXPECT_FALSE(watch.connected.load());
     const Status waited = watch.monitor.WaitConnected(0ms);
     ASSERT_FALSE(waited.ok());
     EXPECT_EQ(waited.error().kind, ErrorKind::Busy);
     holder.reset();
-    ASSERT_TRUE(WaitUntil([&] { return watch.connected.load() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return watch.connected.load(); }));
 }
 
 TEST(ConnectionMonitor, RemovalDisconnectsAtOnceAndReattachingConnectsAgain) {
     MonitoredSim watch(20ms);
     watch.monitor.Start();
-    ASSERT_TRUE(WaitUntil([&] { return watch.connected.load() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return watch.connected.load(); }));
     const std::string path = watch.sim.link.DevicePath();
 
     watch.monitor.OnDeviceRemoved("/dev/hidraw9");  // another device: nothing changes
-    EXPECT_EQ(watch.connected.load(), 1);
+    EXPECT_TRUE(watch.connected.load());
     EXPECT_TRUE(watch.sim.link.IsConnected());
 
     watch.sim.transport.Unplug();
@@ -79,14 +78,14 @@ TEST(ConnectionMonitor, RemovalDisconnectsAtOnceAndReattachingConnectsAgain) {
     for (char& c : otherCase) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     ASSERT_NE(otherCase, path);
     watch.monitor.OnDeviceRemoved(otherCase);
-    EXPECT_EQ(watch.connected.load(), 0);
+    EXPECT_FALSE(watch.connected.load());
     EXPECT_FALSE(watch.sim.link.IsConnected());
 
     const int attempts = watch.monitor.ConnectAttempts();
     ASSERT_TRUE(WaitUntil([&] { return watch.monitor.ConnectAttempts() >= attempts + 2; }));
-    EXPECT_EQ(watch.connected.load(), 0);
+    EXPECT_FALSE(watch.connected.load());
     watch.sim.transport.Plug();
-    ASSERT_TRUE(WaitUntil([&] { return watch.connected.load() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return watch.connected.load(); }));
 }
 
 TEST(ConnectionMonitor, AWatchFailingItsIdentityCheckIsTriedOnEveryPass) {
@@ -94,12 +93,11 @@ TEST(ConnectionMonitor, AWatchFailingItsIdentityCheckIsTriedOnEveryPass) {
     impostor.editReply = [](std::vector<std::uint8_t>& reply) { reply[9 + 12] = 'X'; };  // checksum now wrong too
     test::ScriptedTransport transport({impostor});
     DeviceLink link(transport, 100ms);
-    std::atomic<int> connected{0};
-    AutoResetEvent event;
-    ConnectionMonitor monitor(link, connected, event, 20ms);
+    std::atomic<bool> connected{false};
+    ConnectionMonitor monitor(link, connected, 20ms);
     monitor.Start();
     ASSERT_TRUE(WaitUntil([&] { return monitor.ConnectAttempts() >= 3; }));
-    EXPECT_EQ(connected.load(), 0);
+    EXPECT_FALSE(connected.load());
     EXPECT_GE(transport.Enumerations(), 3);
 }
 
@@ -107,13 +105,12 @@ TEST(ConnectionMonitor, StopEndsAnIdentityQueryWaitingOnASilentWatch) {
     sim::SimOptions options;
     options.faults = {{sim::FaultKind::Timeout, 1, 1000}};
     test::SimLink sim(test::SimLink::DefaultContent(), options, std::chrono::hours(1));
-    std::atomic<int> connected{0};
-    AutoResetEvent event;
-    auto monitor = std::make_unique<ConnectionMonitor>(sim.link, connected, event, 20ms);
+    std::atomic<bool> connected{false};
+    auto monitor = std::make_unique<ConnectionMonitor>(sim.link, connected, 20ms);
     monitor->Start();
     ASSERT_TRUE(WaitUntil([&] { return sim.transport.RequestCount() == 1; }));
     monitor.reset();  // would hang for an hour if the query were not cancelled
-    EXPECT_EQ(connected.load(), 0);
+    EXPECT_FALSE(connected.load());
 }
 
 TEST(DeviceService, RemovalNotificationAndFailedTransferBothDisconnect) {
@@ -121,21 +118,21 @@ TEST(DeviceService, RemovalNotificationAndFailedTransferBothDisconnect) {
     auto* sim = transport.get();
     DeviceService service(std::move(transport), {test::kTestTransferLimit, 20ms, {}});
     service.Start();
-    ASSERT_TRUE(WaitUntil([] { return g_connected.load() == 1; }));
-    EXPECT_EQ(g_link.load(), &service.Link());
+    ASSERT_TRUE(WaitUntil([&] { return service.Connected().load(); }));
+    EXPECT_TRUE(service.Link().IsConnected());
 
     sim->Unplug();  // the removal watch reports it
-    ASSERT_TRUE(WaitUntil([] { return g_connected.load() == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return !service.Connected().load(); }));
     sim->Plug();
-    ASSERT_TRUE(WaitUntil([] { return g_connected.load() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return service.Connected().load(); }));
 
     // Where no removal event arrives, the next transfer finds the watch gone and reports the removal itself.
     sim->Unplug(false);
-    EXPECT_EQ(g_connected.load(), 1);
+    EXPECT_TRUE(service.Connected().load());
     std::vector<std::uint8_t> block(512);
-    service.Link().SetCurrentCommand(1);
+    service.Link().SetCurrentCommand(device::Command::FirmwareVersion);
     EXPECT_EQ(service.Link().ReadBlock(block, 0).error().kind, ErrorKind::Removed);
-    ASSERT_TRUE(WaitUntil([] { return g_connected.load() == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return !service.Connected().load(); }));
 }
 
 TEST(DeviceService, WaitConnectedReportsWhyNoWatchConnected) {

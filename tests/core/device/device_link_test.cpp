@@ -32,17 +32,17 @@ TEST(DeviceLink, ConnectsToTheSimulatedWatchAndVerifiesItsIdentity) {
     EXPECT_EQ(sim.link.PayloadSize(), 512u);
     const auto requests = sim.transport.Requests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0][3], kIdentityCommand);
+    EXPECT_EQ(requests[0][3], device::CodeOf(device::Command::Identity));
 }
 
 TEST(DeviceLink, ReadBlockSendsZeroPayloadAndWriteBlockTheCallersBytes) {
     SimLink sim(SimLink::DefaultContent(), test::KeepRequests());
     ASSERT_TRUE(sim.link.Connect().ok());
     std::vector<std::uint8_t> block(512, 0xAB);
-    ASSERT_TRUE(sim.link.OpeningRequest(3, 0, 1000).ok());
+    ASSERT_TRUE(sim.link.OpeningRequest(device::Command::CourseUpdate, 0, 1000).ok());
     ASSERT_TRUE(sim.link.WriteBlock(block, 0).ok());
     std::vector<std::uint8_t> version(512, 0xEE);
-    sim.link.SetCurrentCommand(1);
+    sim.link.SetCurrentCommand(device::Command::FirmwareVersion);
     ASSERT_TRUE(sim.link.ReadBlock(version, 0).ok());
     EXPECT_EQ(version[5], 1);  // major
     EXPECT_EQ(version[4], 5);  // minor
@@ -65,9 +65,9 @@ TEST(DeviceLink, OpeningRequestCarriesThePreviousPayloadBeyondWordZero) {
     ASSERT_TRUE(sim.link.Connect().ok());
     std::vector<std::uint8_t> block(512);
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(i + 1);
-    ASSERT_TRUE(sim.link.OpeningRequest(2, 0, 512).ok());
+    ASSERT_TRUE(sim.link.OpeningRequest(device::Command::FirmwareUpdate, 0, 512).ok());
     ASSERT_TRUE(sim.link.WriteBlock(block, 0).ok());
-    ASSERT_TRUE(sim.link.OpeningRequest(18, 0, std::nullopt).ok());
+    ASSERT_TRUE(sim.link.OpeningRequest(device::Command::SwingRecordCount, 0, std::nullopt).ok());
     const auto opening = sim.transport.Requests().back();
     EXPECT_EQ(opening[4], 1);
     EXPECT_EQ(U32LeAt(opening, 9), U32LeAt(block, 0));
@@ -102,7 +102,7 @@ TEST(DeviceLink, SimulatedFaultsThroughTheLink) {
         // Request 1 is the identity query, 2 the opening request, 3 the first block.
         SimLink sim(content, test::KeepRequests({{row.kind, row.opening ? 2u : 3u, 1}}));
         ASSERT_TRUE(sim.link.Connect().ok());
-        const auto size = sim.link.OpeningRequest(5, 0, std::nullopt);
+        const auto size = sim.link.OpeningRequest(device::Command::GpsLog, 0, std::nullopt);
         std::vector<std::uint8_t> block(512, 0x11);
         Status result = size.ok() ? sim.link.ReadBlock(block, 0) : size.error();
         EXPECT_EQ(result.ok(), row.succeeds);
@@ -127,7 +127,7 @@ TEST(DeviceLink, ALateReplyIsNeverTakenForTheNextOne) {
     options.lateDelay = 1000ms;
     SimLink sim(content, options, 400ms);
     ASSERT_TRUE(sim.link.Connect().ok());
-    ASSERT_TRUE(sim.link.OpeningRequest(5, 0, std::nullopt).ok());
+    ASSERT_TRUE(sim.link.OpeningRequest(device::Command::GpsLog, 0, std::nullopt).ok());
     std::vector<std::uint8_t> block(512);
     const Status late = sim.link.ReadBlock(block, 0);
     ASSERT_FALSE(late.ok());
@@ -143,10 +143,10 @@ TEST(DeviceLink, ALateReplyIsNeverTakenForTheNextOne) {
 TEST(DeviceLink, OperationsFailAtOnceWhileDisconnected) {
     SimLink sim(SimLink::DefaultContent(), test::KeepRequests());
     std::vector<std::uint8_t> block(512, 0x33);
-    sim.link.SetCurrentCommand(1);
+    sim.link.SetCurrentCommand(device::Command::FirmwareVersion);
     EXPECT_EQ(sim.link.ReadBlock(block, 0).error().kind, ErrorKind::Removed);
     EXPECT_EQ(sim.link.WriteBlock(block, 0).error().kind, ErrorKind::Removed);
-    EXPECT_FALSE(sim.link.OpeningRequest(4, 0, std::nullopt).ok());
+    EXPECT_FALSE(sim.link.OpeningRequest(device::Command::GpsLogList, 0, std::nullopt).ok());
     EXPECT_TRUE(sim.transport.Requests().empty());
     EXPECT_EQ(block[0], 0x33);
 }
@@ -169,7 +169,9 @@ TEST(DeviceLink, DisconnectEndsAPendingExchangeAtOnce) {
     options.faults = {{sim::FaultKind::Timeout, 2, 1}};
     SimLink sim(SimLink::DefaultContent(), options, std::chrono::hours(1));
     ASSERT_TRUE(sim.link.Connect().ok());
-    auto pending = std::async(std::launch::async, [&] { return sim.link.OpeningRequest(18, 0, std::nullopt); });
+    auto pending = std::async(std::launch::async, [&] {
+        return sim.link.OpeningRequest(device::Command::SwingRecordCount, 0, std::nullopt);
+    });
     ASSERT_TRUE(test::WaitUntil([&] { return sim.transport.RequestCount() == 2; }));
     sim.link.Disconnect();
     ASSERT_EQ(pending.wait_for(std::chrono::seconds(10)), std::future_status::ready);
@@ -184,7 +186,7 @@ TEST(DeviceLink, AStopRequestEndsAReadAtOnceAndTheLinkConnectsAgain) {
     const auto connection = sim.link.ConnectionNumber();
     std::stop_source stop;
     std::vector<std::uint8_t> block(512);
-    sim.link.SetCurrentCommand(1);
+    sim.link.SetCurrentCommand(device::Command::FirmwareVersion);
     auto pending = std::async(std::launch::async, [&] { return sim.link.ReadBlock(block, 0, stop.get_token()); });
     ASSERT_TRUE(test::WaitUntil([&] { return sim.transport.RequestCount() == 2; }));
     stop.request_stop();
@@ -193,7 +195,7 @@ TEST(DeviceLink, AStopRequestEndsAReadAtOnceAndTheLinkConnectsAgain) {
     EXPECT_FALSE(sim.link.IsConnected());
     ASSERT_TRUE(sim.link.Connect().ok());  // as the monitor's next pass does
     EXPECT_GT(sim.link.ConnectionNumber(), connection);
-    sim.link.SetCurrentCommand(1);
+    sim.link.SetCurrentCommand(device::Command::FirmwareVersion);
     EXPECT_TRUE(sim.link.ReadBlock(block, 0).ok());
 }
 
@@ -204,7 +206,7 @@ TEST(DeviceLink, RemovalFoundByATransferIsReported) {
     ASSERT_TRUE(sim.link.Connect().ok());
     sim.transport.Unplug();
     std::vector<std::uint8_t> block(512);
-    sim.link.SetCurrentCommand(1);
+    sim.link.SetCurrentCommand(device::Command::FirmwareVersion);
     EXPECT_EQ(sim.link.ReadBlock(block, 0).error().kind, ErrorKind::Removed);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], sim.link.DevicePath());
@@ -298,7 +300,8 @@ TEST(DeviceLink, ConnectionCases) {
         EXPECT_EQ(connected.ok(), row.connects) << (connected.ok() ? "" : connected.error().detail);
         EXPECT_EQ(link.IsConnected(), row.connects);
         const auto commands = transport.Commands();
-        EXPECT_EQ(std::count(commands.begin(), commands.end(), int{kIdentityCommand}) > 0, row.asksIdentity);
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), int{device::CodeOf(device::Command::Identity)}) > 0,
+                  row.asksIdentity);
         EXPECT_EQ(link.DevicePath(), row.path);
         if (!row.connects) {
             EXPECT_TRUE(link.Identity().IsZero());

@@ -108,30 +108,30 @@ TEST(DeviceLock, ASecondLockInThisProcessIsRefusedUntilTheFirstGoes) {
     EXPECT_TRUE(fs::is_empty(dir.path())) << "each holder removes its lock file as it lets go";
 }
 
-// The window's claim: a look names the window while it runs and takes nothing away; the file stays for the
-// next look, and a look in progress (a shared lock) only delays the window, then refuses it by name.
-TEST(DeviceLock, AWindowClaimIsSeenByALookThatLeavesItInPlace) {
+// A standing claim (the window's): a look names its holder while it runs and takes nothing away; the file stays
+// for the next look, and a look in progress (a shared lock) only delays the holder, then refuses it by name.
+TEST(DeviceLock, AStandingClaimIsSeenByALookThatLeavesItInPlace) {
     test::TempDir dir;
-    EXPECT_TRUE(DeviceLock::CheckNoWindowClaim(dir.path()).ok()) << "no window has run";
+    EXPECT_TRUE(DeviceLock::CheckNoStandingClaim(dir.path()).ok()) << "no window has run";
     {
-        auto claim = DeviceLock::TakeWindowClaim(dir.path());
+        auto claim = DeviceLock::TakeStandingClaim(dir.path());
         ASSERT_TRUE(claim.ok()) << claim.error().detail;
-        const Status look = DeviceLock::CheckNoWindowClaim(dir.path());
+        const Status look = DeviceLock::CheckNoStandingClaim(dir.path());
         ASSERT_FALSE(look.ok());
         EXPECT_EQ(look.error().kind, ErrorKind::Busy);
         EXPECT_EQ(look.error().detail, InUseBy(::getpid()));
-        EXPECT_FALSE(DeviceLock::CheckNoWindowClaim(dir.path()).ok()) << "a look took the claim away";
+        EXPECT_FALSE(DeviceLock::CheckNoStandingClaim(dir.path()).ok()) << "a look took the claim away";
     }
-    EXPECT_TRUE(DeviceLock::CheckNoWindowClaim(dir.path()).ok()) << "the claim outlived the window";
+    EXPECT_TRUE(DeviceLock::CheckNoStandingClaim(dir.path()).ok()) << "the claim outlived the window";
     EXPECT_TRUE(std::filesystem::exists(dir / "window.lock"));
     const int looking = ::open((dir / "window.lock").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(looking, 0);
     ASSERT_EQ(::flock(looking, LOCK_SH), 0);
-    const auto delayed = DeviceLock::TakeWindowClaim(dir.path());
+    const auto delayed = DeviceLock::TakeStandingClaim(dir.path());
     ::close(looking);
     ASSERT_FALSE(delayed.ok());
     EXPECT_EQ(delayed.error().kind, ErrorKind::Busy);
-    EXPECT_TRUE(DeviceLock::TakeWindowClaim(dir.path()).ok());
+    EXPECT_TRUE(DeviceLock::TakeStandingClaim(dir.path()).ok());
 }
 
 TEST(DeviceLock, AMissingFolderIsMadeForThisUserAlone) {

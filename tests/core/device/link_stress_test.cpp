@@ -33,19 +33,19 @@ TEST(LinkStress, RemovalsRaceTransfersWithoutHarm) {
     std::atomic<int> corruptDownloads{0};
     std::thread worker([&] {
         while (!done.load()) {
-            if (g_connected.load() != 1) {
+            if (!service.Connected().load()) {
                 std::this_thread::yield();
                 continue;
             }
             auto transfer = link.LockTransfer();
-            const auto size = link.OpeningRequest(5, 0, std::nullopt);
+            const auto size = link.OpeningRequest(device::Command::GpsLog, 0, std::nullopt);
             if (!size) continue;
             const std::uint32_t blocks = BlockCount(*size, 512);
             std::vector<std::uint8_t> received(std::size_t{blocks} * 512);
             BlockLoop loop;
             loop.attemptsPerBlock = 2;
-            loop.beforeBlock = [](std::uint32_t) {
-                return g_connected.load() == 1 ? Status{} : Status{Error{ErrorKind::Removed, "removed"}};
+            loop.beforeBlock = [&](std::uint32_t) {
+                return service.Connected().load() ? Status{} : Status{Error{ErrorKind::Removed, "removed"}};
             };
             if (DownloadBlocks(link, received, blocks, loop).ok()) {
                 ++completeDownloads;
@@ -59,9 +59,9 @@ TEST(LinkStress, RemovalsRaceTransfersWithoutHarm) {
         while (!done.load()) {
             (void)link.DevicePath();
             (void)link.Identity();
-            if (g_connected.load() == 1)
+            if (service.Connected().load())
                 if (auto transfer = link.TryLockTransfer(); transfer.owns_lock()) {
-                    link.SetCurrentCommand(1);
+                    link.SetCurrentCommand(device::Command::FirmwareVersion);
                     (void)link.ReadBlock(version, 0);
                 }
             std::this_thread::sleep_for(1ms);
@@ -80,7 +80,7 @@ TEST(LinkStress, RemovalsRaceTransfersWithoutHarm) {
     } joiner{done, worker, window};
 
     for (int round = 0; round < 40; ++round) {
-        ASSERT_TRUE(WaitUntil([] { return g_connected.load() == 1; }, 10s)) << "round " << round;
+        ASSERT_TRUE(WaitUntil([&] { return service.Connected().load(); }, 10s)) << "round " << round;
         const auto before = sim->RequestCount();
         ASSERT_TRUE(WaitUntil([&] { return sim->RequestCount() > before + 3; }, 10s));
         sim->Unplug(round % 2 == 0);  // every other removal is seen only by a failing transfer
@@ -104,20 +104,21 @@ TEST(LinkStress, BurstsOfRemovalNoticesForAWatchThatStaysPluggedLeaveAWorkingLin
     DeviceService service(std::move(transport), {200ms, 5ms, {}});
     service.Start();
     DeviceLink& link = service.Link();
-    ASSERT_TRUE(WaitUntil([] { return g_connected.load() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return service.Connected().load(); }));
     const std::string path = link.DevicePath();
 
     auto versionReads = [&] {
         std::vector<std::uint8_t> version(512);
         auto transfer = link.LockTransfer();
-        link.SetCurrentCommand(1);
+        link.SetCurrentCommand(device::Command::FirmwareVersion);
         return link.ReadBlock(version, 0).ok();
     };
     const int rounds = StressRounds(200);
     for (int round = 0; round < rounds; ++round) {
         for (int notice = 0; notice < 20; ++notice) service.Monitor().OnDeviceRemoved(path);
-        ASSERT_TRUE(WaitUntil([&] { return g_connected.load() == 1 && link.IsConnected() && versionReads(); }, 5s))
-            << "round " << round << ": connected " << link.IsConnected() << ", g_connected " << g_connected.load();
+        ASSERT_TRUE(WaitUntil([&] { return service.Connected().load() && link.IsConnected() && versionReads(); }, 5s))
+            << "round " << round << ": connected " << link.IsConnected() << ", connected flag "
+            << service.Connected().load();
     }
 }
 

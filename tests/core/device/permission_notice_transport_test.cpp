@@ -20,14 +20,13 @@ TEST(PermissionNoticeTransport, AWatchTheUserMayNotOpenIsNamedOnceWhileTheMonito
         std::make_unique<test::ScriptedTransport>(std::vector<test::ScriptedInterface>{first, second}),
         [&](const std::string& line) { notices.push_back(line); });
     device::DeviceLink link(transport, 100ms);
-    std::atomic<int> connected{0};
-    device::AutoResetEvent event;
+    std::atomic<bool> connected{false};
     {
-        device::ConnectionMonitor monitor(link, connected, event, 10ms);
+        device::ConnectionMonitor monitor(link, connected, 10ms);
         monitor.Start();
         ASSERT_TRUE(test::WaitUntil([&] { return monitor.ConnectAttempts() >= 3; }));
     }
-    EXPECT_EQ(connected.load(), 0);
+    EXPECT_FALSE(connected.load());
     EXPECT_EQ(notices, std::vector<std::string>{"cannot open /dev/hidraw3: permission denied"});
 }
 

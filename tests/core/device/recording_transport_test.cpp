@@ -22,9 +22,9 @@ std::vector<std::uint8_t> RunSession(HidTransport& transport, std::uint32_t play
     DeviceLink link(transport, test::kTestTransferLimit);
     if (!link.Connect().ok()) return {};
     std::vector<std::uint8_t> received(512 * 3);
-    link.SetCurrentCommand(1);
+    link.SetCurrentCommand(device::Command::FirmwareVersion);
     if (!link.ReadBlock(received, 0).ok()) return {};
-    const auto size = link.OpeningRequest(5, playIndex, std::nullopt);
+    const auto size = link.OpeningRequest(device::Command::GpsLog, playIndex, std::nullopt);
     if (!size || !DownloadBlocks(link, std::span(received).subspan(512), 2, BlockLoop{}).ok()) return {};
     return received;
 }
@@ -60,9 +60,9 @@ TEST(RecordingTransport, AReplayAnswersTheRecordedSessionAndStopsWhereARequestDi
     DeviceLink link(**diverging, test::kTestTransferLimit);
     ASSERT_TRUE(link.Connect().ok());
     std::vector<std::uint8_t> block(512);
-    link.SetCurrentCommand(1);
+    link.SetCurrentCommand(device::Command::FirmwareVersion);
     ASSERT_TRUE(link.ReadBlock(block, 0).ok());
-    const auto opened = link.OpeningRequest(5, 1, std::nullopt);
+    const auto opened = link.OpeningRequest(device::Command::GpsLog, 1, std::nullopt);
     ASSERT_FALSE(opened.ok());
     EXPECT_EQ(opened.error().kind, ErrorKind::BadReply) << opened.error().detail;
     EXPECT_NE(opened.error().detail.find("replay: request 3 differs"), std::string::npos) << opened.error().detail;

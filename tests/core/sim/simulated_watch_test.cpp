@@ -17,7 +17,7 @@ using test::SimLink;
 TEST(SimulatedWatch, IgnoresRequestsWithABadChecksumOrLength) {
     SimulatedWatch watch(SimLink::DefaultContent(), nullptr);
     std::vector<std::uint8_t> request(525, 0);
-    device::CommandFrame(525).Seal(request, 1);
+    device::CommandFrame(525).Seal(request, device::Command::FirmwareVersion);
     EXPECT_TRUE(watch.Answer(request).has_value());
     request[100] ^= 1;
     EXPECT_FALSE(watch.Answer(request).has_value());
@@ -32,7 +32,7 @@ TEST(SimulatedWatch, SavesExactlyTheAnnouncedUploadBytes) {
     ASSERT_TRUE(sim.link.Connect().ok());
     std::vector<std::uint8_t> image(1000);
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7);
-    ASSERT_TRUE(sim.link.OpeningRequest(2, 0, 1000).ok());
+    ASSERT_TRUE(sim.link.OpeningRequest(device::Command::FirmwareUpdate, 0, 1000).ok());
     ASSERT_TRUE(device::UploadBlocks(sim.link, image, BlockLoop{}).ok());
     EXPECT_EQ(sim.transport.Received(kReceivedFirmware), image);
     EXPECT_EQ(test::ReadFileBytes(dir.path() / "received" / "firmware.bin"), image);
@@ -47,7 +47,7 @@ TEST(SimulatedWatch, AFailedSaveFailsTheUpload) {
     SimLink sim(SimLink::DefaultContent(), options);
     ASSERT_TRUE(sim.link.Connect().ok());
     const std::vector<std::uint8_t> image(1000, 5);
-    ASSERT_TRUE(sim.link.OpeningRequest(2, 0, 1000).ok());
+    ASSERT_TRUE(sim.link.OpeningRequest(device::Command::FirmwareUpdate, 0, 1000).ok());
     const Status uploaded = device::UploadBlocks(sim.link, image, BlockLoop{});
     ASSERT_FALSE(uploaded.ok());
     EXPECT_NE(uploaded.error().detail.find("firmware.bin"), std::string::npos) << uploaded.error().detail;
@@ -64,12 +64,12 @@ TEST(SimulatedWatch, AnUploadLargerThanItKeepsFailsAtItsLastBlock) {
     std::vector<std::uint8_t> request(525, 0);
     request[device::CommandFrame::kOpeningFlag] = 1;
     StoreU32Le(request, device::CommandFrame::kPayload, size);
-    frame.Seal(request, 2);
+    frame.Seal(request, device::Command::FirmwareUpdate);
     ASSERT_TRUE(watch.Answer(request).has_value());
     const std::uint32_t lastBlock = (size - 1) / static_cast<std::uint32_t>(frame.PayloadSize());
     request.assign(525, 0);
     StoreU32Le(request, device::CommandFrame::kBlockIndex, lastBlock);
-    frame.Seal(request, 2);
+    frame.Seal(request, device::Command::FirmwareUpdate);
     ASSERT_TRUE(watch.Answer(request).has_value());
     const auto failure = watch.TakeFailure();
     ASSERT_TRUE(failure.has_value());
@@ -83,21 +83,21 @@ TEST(SimulatedWatch, ServesListsAndLogsPaddedWithZeros) {
     SimLink sim(content);
     ASSERT_TRUE(sim.link.Connect().ok());
 
-    EXPECT_EQ(*sim.link.OpeningRequest(4, 0, std::nullopt), 2u);
+    EXPECT_EQ(*sim.link.OpeningRequest(device::Command::GpsLogList, 0, std::nullopt), 2u);
     std::vector<std::uint8_t> list(512);
     ASSERT_TRUE(device::DownloadBlocks(sim.link, list, 1, BlockLoop{}).ok());
     EXPECT_EQ(U32LeAt(list, 0), 0x11111111u);
     EXPECT_EQ(U32LeAt(list, 4), 0x22222222u);
     EXPECT_EQ(U32LeAt(list, 8), 0u);
 
-    EXPECT_EQ(*sim.link.OpeningRequest(5, 0, std::nullopt), 600u);
+    EXPECT_EQ(*sim.link.OpeningRequest(device::Command::GpsLog, 0, std::nullopt), 600u);
     std::vector<std::uint8_t> play(1024, 0xFF);
     ASSERT_TRUE(device::DownloadBlocks(sim.link, play, 2, BlockLoop{}).ok());
     EXPECT_EQ(play[599], 0xA5);
     EXPECT_EQ(play[600], 0);
     EXPECT_EQ(play[1023], 0);
 
-    EXPECT_EQ(*sim.link.OpeningRequest(5, 7, std::nullopt), 0u);  // no such play
+    EXPECT_EQ(*sim.link.OpeningRequest(device::Command::GpsLog, 7, std::nullopt), 0u);  // no such play
 }
 
 TEST(SimulatedWatch, EraseReportsProgressThenEmptiesTheList) {
@@ -105,13 +105,13 @@ TEST(SimulatedWatch, EraseReportsProgressThenEmptiesTheList) {
     content.gSensorLogs = {{1, {1}, {}}, {2, {2}, {}}};
     SimLink sim(content);
     ASSERT_TRUE(sim.link.Connect().ok());
-    ASSERT_TRUE(sim.link.OpeningRequest(9, 0, std::nullopt).ok());
+    ASSERT_TRUE(sim.link.OpeningRequest(device::Command::GSensorLogErase, 0, std::nullopt).ok());
     std::vector<int> percents;
     ASSERT_TRUE(device::PollProgress(
                     sim.link, [&](std::uint8_t p) { percents.push_back(p); }, BlockLoop{}, 100)
                     .ok());
     EXPECT_EQ(percents, (std::vector<int>{0, 25, 50, 75, 100}));
-    EXPECT_EQ(*sim.link.OpeningRequest(6, 0, std::nullopt), 0u);
+    EXPECT_EQ(*sim.link.OpeningRequest(device::Command::GSensorLogList, 0, std::nullopt), 0u);
 }
 
 TEST(SimulatedWatch, QueriesAndSingleReadsAndWrites) {
@@ -120,21 +120,21 @@ TEST(SimulatedWatch, QueriesAndSingleReadsAndWrites) {
     content.params[0] = 0x42;
     SimLink sim(content);
     ASSERT_TRUE(sim.link.Connect().ok());
-    EXPECT_EQ(*sim.link.OpeningRequest(18, 0, std::nullopt), 3u);  // whole records
-    EXPECT_EQ(*sim.link.OpeningRequest(19, 0, std::nullopt), 778u);
-    EXPECT_EQ(*sim.link.OpeningRequest(20, 0, std::nullopt), 0u);  // no dump
+    EXPECT_EQ(*sim.link.OpeningRequest(device::Command::SwingRecordCount, 0, std::nullopt), 3u);  // whole records
+    EXPECT_EQ(*sim.link.OpeningRequest(device::Command::SwingRecords, 0, std::nullopt), 778u);
+    EXPECT_EQ(*sim.link.OpeningRequest(device::Command::TestDumpQuery, 0, std::nullopt), 0u);  // no dump
 
     std::vector<std::uint8_t> block(512);
-    sim.link.SetCurrentCommand(15);
+    sim.link.SetCurrentCommand(device::Command::SwingParameterRead);
     ASSERT_TRUE(sim.link.ReadBlock(block, 0).ok());
     EXPECT_EQ(block[0], 0x42);
     block.assign(512, 0x77);
-    sim.link.SetCurrentCommand(14);
+    sim.link.SetCurrentCommand(device::Command::SwingParameterWrite);
     ASSERT_TRUE(sim.link.WriteBlock(block, 0).ok());
     const auto params = sim.transport.Received(kReceivedParams);
     ASSERT_TRUE(params.has_value());
     EXPECT_EQ(params->size(), kSwingParameterBytes);
-    sim.link.SetCurrentCommand(15);
+    sim.link.SetCurrentCommand(device::Command::SwingParameterRead);
     ASSERT_TRUE(sim.link.ReadBlock(block, 0).ok());
     EXPECT_EQ(block[113], 0x77);
     EXPECT_EQ(block[114], 0);

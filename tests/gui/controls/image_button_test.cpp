@@ -105,12 +105,12 @@ TEST(ImageButtonScale, ImagesByIdAreDrawnAtThePaintersDevicePixelRatio) {
     button->SetFlat(true);
     button->SetBorderDrawn(false);
     button->SetFaceColour(ImageButton::FaceState::Idle, QColor(0, 255, 255));  // the tile's own corner colour
-    ASSERT_TRUE(button->SetImagesById(kBitmapUploadIdle, kTileTransparent));
+    ASSERT_TRUE(button->SetDrawings(Drawing::UploadIdle, kTileTransparent));
     button->setGeometry(0, 0, 140, 134);
     QImage picture(280, 268, QImage::Format_RGB32);
     picture.setDevicePixelRatio(2);
     button->render(&picture);
-    const QImage tile = LoadBitmapResource(kBitmapUploadIdle, 2).convertToFormat(QImage::Format_RGB32);
+    const QImage tile = LoadDrawing(Drawing::UploadIdle, 2).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(picture.size(), tile.size());
     int differing = 0;
     for (int y = 0; y < tile.height(); ++y)

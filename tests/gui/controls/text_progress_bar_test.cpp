@@ -51,8 +51,8 @@ class TextProgressBarTest : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar_));
     }
     TextProgressBar bar_;
-    const QImage filled_ = LoadBitmapResource(kBitmapProgressFilled);
-    const QImage empty_ = LoadBitmapResource(kBitmapProgressEmpty);
+    const QImage filled_ = LoadDrawing(Drawing::ProgressFilled);
+    const QImage empty_ = LoadDrawing(Drawing::ProgressEmpty);
 };
 
 TEST_F(TextProgressBarTest, EmptyBarAtZeroIsTheGreyPictureWithoutText) {

@@ -52,7 +52,7 @@ TEST(HidrawRemoval, UnplugDuringATransferEndsItAndReleasesTheLink) {
         served.plugged.Node().StopTakingWrites();
         ASSERT_TRUE(WaitUntil([&] { return served.plugged.Node().HeldWrites() == 1; }));
         const auto unplugged = Clock::now();
-        served.plugged.Unplug(row.announced, row.nodeStays);
+        served.plugged.Unplug(announced);
         ASSERT_EQ(download.wait_for(kSecondAndMargin), std::future_status::ready);
         const auto ended = Clock::now();
         const auto play = download.get();

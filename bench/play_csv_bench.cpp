@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 #include "core/playdata/play_csv_writer.h"
 #include "long_round.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 void BM_WriteLongRoundCsv(benchmark::State& state) {
     const auto play = zomera::bench::LongRound();
-    auto output = zomera::FileCsvOutput::Create("/dev/null");
+    auto output = zomera::OutputFile::Create("/dev/null");
     if (!output) {
         state.SkipWithError("cannot open /dev/null");
         return;

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 #include "core/device/device_link.h"
 #include "core/jobs/play_import_job.h"
 #include "core/sim/sim_transport.h"
@@ -48,7 +48,7 @@ void BM_ImportTenLongRounds(benchmark::State& state) {
     const std::filesystem::path output = std::filesystem::path(folder) / "plays.csv";
     const jobs::PlayImportRequest request{{kRounds, 0}, jobs::ImportFormat::Csv, output.string(), {}};
     for (auto _ : state) {
-        auto file = FileCsvOutput::Create(output);
+        auto file = OutputFile::Create(output);
         if (!file) {
             state.SkipWithError(file.error().detail.c_str());
             break;

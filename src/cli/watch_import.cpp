@@ -10,7 +10,7 @@
 #include "cli/diagnostics.h"
 #include "cli/job_runner.h"
 #include "cli/round_library_use.h"
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 #include "core/jobs/play_jobs.h"
 
 namespace zomera::cli {
@@ -20,12 +20,12 @@ constexpr const char* kNoPlayDataNote = "the watch holds no play data: no file w
 // Names the output in the job's reasons when plot and clubs keep no file.
 constexpr const char* kDiscardedName = "the discarded output";
 
-Result<std::unique_ptr<CsvOutput>> OpenOutput(const std::optional<std::string>& path) {
+Result<std::unique_ptr<OutputSink>> OpenOutput(const std::optional<std::string>& path) {
     // clubs and plot want the received plays, not the CSV file.
-    if (!path) return std::unique_ptr<CsvOutput>(std::make_unique<DiscardingCsvOutput>());
-    auto file = FileCsvOutput::Create(*path);
+    if (!path) return std::unique_ptr<OutputSink>(std::make_unique<DiscardingSink>());
+    auto file = OutputFile::Create(*path);
     if (!file) return file.error();
-    return std::unique_ptr<CsvOutput>(std::move(*file));
+    return std::unique_ptr<OutputSink>(std::move(*file));
 }
 
 // "missing from OUT: play 2 (…); swing records (…)", of the kind of the first part left out; without an output
@@ -59,7 +59,7 @@ Result<WatchImport> ImportFromWatch(const DeviceOptions& options, const WatchImp
     if (!report) return report.error();
     // The file takes its place when closed: a failure to put it there fails the run.
     (*output)->Close();
-    if (const auto* file = dynamic_cast<const FileCsvOutput*>(output->get()); file && file->Failure())
+    if (const auto* file = dynamic_cast<const OutputFile*>(output->get()); file && file->Failure())
         return *file->Failure();
     // The library is a copy for later conversions: not keeping a round is worth a line, never a failure.
     if (request.libraryFailure)

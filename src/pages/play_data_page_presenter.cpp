@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 #include "core/jobs/play_jobs.h"
 #include "pages/page_texts.h"
 
@@ -128,7 +128,7 @@ void PlayDataPagePresenter::ImportWorker() {
     removalNoticed_ = removalShown_ = false;
     context_.host.EnterBusy();
     // The file is closed when it goes, if a failed write has not closed it already.
-    if (auto file = FileCsvOutput::Create(outputPath_); !file) {
+    if (auto file = OutputFile::Create(outputPath_); !file) {
         lastRun_.Fail(file.error().detail);
     } else {
         const jobs::PlayImportRequest request{counts_, format_, outputPath_, libraryRoot_};
@@ -164,7 +164,7 @@ void PlayDataPagePresenter::DumpWorker() {
     removalNoticed_ = removalShown_ = false;
     PageHost& host = context_.host;
     host.EnterBusy();
-    if (auto file = FileCsvOutput::Create(dumpFile_); !file) {
+    if (auto file = OutputFile::Create(dumpFile_); !file) {
         lastRun_.Fail(file.error().detail);
     } else {
         const Status dumped = jobs::DownloadTestDump(context_.link, **file, Control());

@@ -21,9 +21,9 @@ std::string PlayPart(std::uint32_t index) {
 
 // Passes lines on to the file and counts the writes that failed: the swing writer reports none, and a failed
 // swing header leaves the file open, so only the count tells whether the section reached the file.
-class FailureCountingOutput final : public CsvOutput {
+class FailureCountingOutput final : public OutputSink {
   public:
-    explicit FailureCountingOutput(CsvOutput& file) : file_(file) {}
+    explicit FailureCountingOutput(OutputSink& file) : file_(file) {}
     int Failures() const { return failures_; }
 
   private:
@@ -34,7 +34,7 @@ class FailureCountingOutput final : public CsvOutput {
     }
     void Release() override { file_.Close(); }
 
-    CsvOutput& file_;
+    OutputSink& file_;
     int failures_ = 0;
 };
 
@@ -45,8 +45,8 @@ class PlayImport {
         report_.received = {link.Identity().modelIndex, static_cast<std::uint32_t>(link.PayloadSize()), {}, {}};
     }
 
-    Result<PlayImportReport> WriteCsv(CsvOutput& file);
-    Result<PlayImportReport> WriteMapDocument(CsvOutput& file);
+    Result<PlayImportReport> WriteCsv(OutputSink& file);
+    Result<PlayImportReport> WriteMapDocument(OutputSink& file);
 
   private:
     const playdata::ReceivedPlay* ImportPlay(std::uint32_t index);
@@ -101,7 +101,7 @@ void PlayImport::KeepRounds() {
     if (added->failure) report_.libraryWarning = "not every round kept in the round library: " + added->failure->detail;
 }
 
-Result<PlayImportReport> PlayImport::WriteCsv(CsvOutput& file) {
+Result<PlayImportReport> PlayImport::WriteCsv(OutputSink& file) {
     FailureCountingOutput output(file);
     auto created = playdata::PlayCsvWriter::Create(output, report_.received.modelIndex);
     if (!created) return created.error();
@@ -130,7 +130,7 @@ Result<PlayImportReport> PlayImport::WriteCsv(CsvOutput& file) {
     return std::move(report_);
 }
 
-Result<PlayImportReport> PlayImport::WriteMapDocument(CsvOutput& file) {
+Result<PlayImportReport> PlayImport::WriteMapDocument(OutputSink& file) {
     // The same downloads as for the CSV file; the document is written once every play has arrived.
     for (std::uint32_t play = 0; play < request_.counts.plays; ++play) ImportPlay(play);
     if (request_.counts.swingRecords != 0) ImportSwingRecords();
@@ -149,7 +149,7 @@ Result<PlayImportReport> PlayImport::WriteMapDocument(CsvOutput& file) {
 
 }  // namespace
 
-Result<PlayImportReport> ImportPlays(device::DeviceLink& link, const PlayImportRequest& request, CsvOutput& file,
+Result<PlayImportReport> ImportPlays(device::DeviceLink& link, const PlayImportRequest& request, OutputSink& file,
                                      const PlayImportHooks& hooks) {
     PlayImport import(link, request, hooks);
     if (request.format == ImportFormat::Csv) return import.WriteCsv(file);

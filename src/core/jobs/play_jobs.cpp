@@ -65,7 +65,7 @@ Result<std::uint32_t> QueryTestDump(device::DeviceLink& link) {
     return size;
 }
 
-Status DownloadTestDump(device::DeviceLink& link, CsvOutput& file, const JobControl& control) {
+Status DownloadTestDump(device::DeviceLink& link, OutputSink& file, const JobControl& control) {
     auto request = PlayDataRequest(kDumpDownload, 0, {JobStage::TestDump, 0, 0, 0, 0, 0});
     request.onBlock = [&file](std::uint32_t block, std::span<const std::uint8_t> bytes) -> Status {
         if (file.Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()})) return {};

@@ -25,7 +25,7 @@ std::optional<std::string> GpsLogCsvFileName(std::span<const std::uint8_t> log) 
     return name;
 }
 
-bool WriteGpsLogCsv(std::span<const std::uint8_t> log, CsvOutput& output) {
+bool WriteGpsLogCsv(std::span<const std::uint8_t> log, OutputSink& output) {
     if (log.size() < kMinimumLogBytes) return false;
     if (!output.Write(kHeaderLine)) {
         output.Close();
@@ -63,7 +63,7 @@ bool WriteGpsLogCsv(std::span<const std::uint8_t> log, CsvOutput& output) {
 bool SaveGpsLogCsv(const std::filesystem::path& folder, std::span<const std::uint8_t> log) {
     const auto name = GpsLogCsvFileName(log);
     if (!name) return false;
-    auto output = FileCsvOutput::Create(folder / *name);
+    auto output = OutputFile::Create(folder / *name);
     if (!output) return false;
     return WriteGpsLogCsv(log, **output);
 }

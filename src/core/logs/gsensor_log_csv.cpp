@@ -60,7 +60,7 @@ std::optional<std::string> GSensorLogCsvFileName(std::span<const std::uint8_t> l
     return name;
 }
 
-bool WriteGSensorLogCsv(std::span<const std::uint8_t> log, CsvOutput& output) {
+bool WriteGSensorLogCsv(std::span<const std::uint8_t> log, OutputSink& output) {
     const auto head = ReadHead(log);
     if (!head) return false;
     std::string line;
@@ -96,7 +96,7 @@ bool WriteGSensorLogCsv(std::span<const std::uint8_t> log, CsvOutput& output) {
 bool SaveGSensorLogCsv(const std::filesystem::path& folder, std::span<const std::uint8_t> log) {
     const auto name = GSensorLogCsvFileName(log);
     if (!name) return false;
-    auto output = FileCsvOutput::Create(folder / *name);
+    auto output = OutputFile::Create(folder / *name);
     if (!output) return false;
     return WriteGSensorLogCsv(log, **output);
 }

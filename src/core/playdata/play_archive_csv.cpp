@@ -10,9 +10,9 @@ namespace {
 
 // Passes lines on and remembers a failed write: a failed swing header leaves the file open, so the output's
 // state alone cannot tell.
-class FailureNotingOutput final : public CsvOutput {
+class FailureNotingOutput final : public OutputSink {
   public:
-    explicit FailureNotingOutput(CsvOutput& file) : file_(file) {}
+    explicit FailureNotingOutput(OutputSink& file) : file_(file) {}
     bool Failed() const { return failed_; }
 
   private:
@@ -23,13 +23,13 @@ class FailureNotingOutput final : public CsvOutput {
     }
     void Release() override { file_.Close(); }
 
-    CsvOutput& file_;
+    OutputSink& file_;
     bool failed_ = false;
 };
 
 }  // namespace
 
-Status WriteArchiveCsv(const PlayArchive& archive, CsvOutput& file) {
+Status WriteArchiveCsv(const PlayArchive& archive, OutputSink& file) {
     FailureNotingOutput output(file);
     auto created = PlayCsvWriter::Create(output, archive.modelIndex);
     if (!created) return created.error();

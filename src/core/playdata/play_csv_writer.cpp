@@ -32,7 +32,7 @@ int NameLength(std::string_view name) {
 
 }  // namespace
 
-Result<PlayCsvWriter> PlayCsvWriter::Create(CsvOutput& output, std::uint16_t modelIndex) {
+Result<PlayCsvWriter> PlayCsvWriter::Create(OutputSink& output, std::uint16_t modelIndex) {
     auto converter = ShiftJisConverter::Open();
     if (!converter) return converter.error();
     return PlayCsvWriter(output, modelIndex, std::move(converter).value());

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/common/result.h"
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 #include "core/common/shift_jis_converter.h"
 
 namespace zomera::playdata {
@@ -30,7 +30,7 @@ struct PlaySectionFlags {
 class PlayCsvWriter {
   public:
     // `modelIndex` is the connected watch's model index; the watch of index 1 gets no G-sensor sections.
-    static Result<PlayCsvWriter> Create(CsvOutput& output, std::uint16_t modelIndex);
+    static Result<PlayCsvWriter> Create(OutputSink& output, std::uint16_t modelIndex);
 
     // The byte order mark, written as it stands.
     bool WriteByteOrderMark();
@@ -55,14 +55,14 @@ class PlayCsvWriter {
     bool WritePlay(std::uint32_t playIndex, std::span<const std::uint8_t> play, std::uint32_t byteCount);
 
   private:
-    PlayCsvWriter(CsvOutput& output, std::uint16_t modelIndex, ShiftJisConverter converter)
+    PlayCsvWriter(OutputSink& output, std::uint16_t modelIndex, ShiftJisConverter converter)
         : output_(&output), modelIndex_(modelIndex), converter_(std::move(converter)) {}
 
     // Writes `line_`; on failure closes the output.
     bool WriteLineOrClose();
     bool WriteGpsPreamble(std::span<const std::uint8_t> play, std::uint32_t byteCount);
 
-    CsvOutput* output_;
+    OutputSink* output_;
     std::uint16_t modelIndex_;
     ShiftJisConverter converter_;
     PlaySectionFlags flags_;

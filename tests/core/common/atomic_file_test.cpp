@@ -1,4 +1,4 @@
-// AtomicFile and FileCsvOutput: a failed or abandoned write leaves the old file whole and no fragment.
+// AtomicFile and OutputFile: a failed or abandoned write leaves the old file whole and no fragment.
 #include "core/common/atomic_file.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -64,7 +64,7 @@ const FailedWriteRow kFailedWriteRows[] = {
      }},
     {"CSV lines closed after the failed line",
      [](const std::filesystem::path& path) {
-         auto output = FileCsvOutput::Create(path);
+         auto output = OutputFile::Create(path);
          if (!output) return false;
          const bool written = (*output)->Write(kBigText);
          (*output)->Close();

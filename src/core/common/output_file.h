@@ -1,4 +1,4 @@
-// CsvOutput: where the CSV writers send their lines, one write call per line, with failures reported.
+// OutputSink: where the CSV writers send their lines, one write call per line, with failures reported.
 #pragma once
 
 #include <filesystem>
@@ -12,9 +12,9 @@ namespace zomera {
 
 // A sink for finished lines. A closed output refuses every further write, so once a writer has closed it
 // after a failure nothing more reaches the file. Whether a failed write closes the output is the writer's rule.
-class CsvOutput {
+class OutputSink {
   public:
-    virtual ~CsvOutput() = default;
+    virtual ~OutputSink() = default;
 
     // Sends the bytes with one write; false when the output is closed or the write fails.
     bool Write(std::string_view bytes);
@@ -22,7 +22,7 @@ class CsvOutput {
     void Close();
 
   protected:
-    CsvOutput() = default;
+    OutputSink() = default;
     virtual bool WriteBytes(std::string_view bytes) = 0;
     virtual void Release() {}
 
@@ -33,12 +33,12 @@ class CsvOutput {
 // A file written under a temporary name and put in place when closed: Close (or the destructor) renames it over
 // the target when every write succeeded, and removes it otherwise, so a failed or interrupted run leaves the old
 // file as it was and never a fragment.
-class FileCsvOutput final : public CsvOutput {
+class OutputFile final : public OutputSink {
   public:
-    static Result<std::unique_ptr<FileCsvOutput>> Create(const std::filesystem::path& path);
-    ~FileCsvOutput() override;
-    FileCsvOutput(const FileCsvOutput&) = delete;
-    FileCsvOutput& operator=(const FileCsvOutput&) = delete;
+    static Result<std::unique_ptr<OutputFile>> Create(const std::filesystem::path& path);
+    ~OutputFile() override;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
 
     // Closes and puts the file in place (unless a write failed); the reason when it did not get there.
     Status Finish();
@@ -48,7 +48,7 @@ class FileCsvOutput final : public CsvOutput {
     const std::optional<Error>& Failure() const { return failure_; }
 
   private:
-    explicit FileCsvOutput(AtomicFile file) : file_(std::move(file)) {}
+    explicit OutputFile(AtomicFile file) : file_(std::move(file)) {}
     bool WriteBytes(std::string_view bytes) override;
     void Release() override;
 
@@ -58,7 +58,7 @@ class FileCsvOutput final : public CsvOutput {
 };
 
 // Takes every line and keeps none: for callers that want what a writer reads, not what it writes.
-class DiscardingCsvOutput final : public CsvOutput {
+class DiscardingSink final : public OutputSink {
   private:
     bool WriteBytes(std::string_view) override { return true; }
 };

@@ -1,4 +1,4 @@
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 namespace zomera::playdata {
 namespace {
 
-TEST(FileCsvOutput, ReplacesAnExistingFileAndWritesEachLine) {
+TEST(OutputFile, ReplacesAnExistingFileAndWritesEachLine) {
     test::TempDir dir;
     const auto path = dir / "out.csv";
     test::WriteFileBytes(path, std::vector<std::uint8_t>(100, 'x'));
-    auto output = FileCsvOutput::Create(path);
+    auto output = OutputFile::Create(path);
     ASSERT_TRUE(output.ok());
     EXPECT_TRUE((*output)->Write("one\n"));
     EXPECT_TRUE((*output)->Write("two\n"));
@@ -20,11 +20,11 @@ TEST(FileCsvOutput, ReplacesAnExistingFileAndWritesEachLine) {
     EXPECT_EQ(test::ReadFileText(path), "one\ntwo\n");
 }
 
-TEST(FileCsvOutput, ReportsFailures) {
+TEST(OutputFile, ReportsFailures) {
     test::TempDir dir;
-    EXPECT_FALSE(FileCsvOutput::Create(dir / "missing" / "out.csv").ok());
+    EXPECT_FALSE(OutputFile::Create(dir / "missing" / "out.csv").ok());
     // Every write to /dev/full fails with "no space left".
-    auto full = FileCsvOutput::Create("/dev/full");
+    auto full = OutputFile::Create("/dev/full");
     ASSERT_TRUE(full.ok());
     EXPECT_FALSE((*full)->Write("line\n"));
 }

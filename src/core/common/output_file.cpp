@@ -1,45 +1,45 @@
-// CsvOutput and FileCsvOutput: one write call per line, and a file that reaches its place only when complete.
-#include "core/common/csv_output.h"
+// OutputSink and OutputFile: one write call per line, and a file that reaches its place only when complete.
+#include "core/common/output_file.h"
 
 namespace zomera {
 
-bool CsvOutput::Write(std::string_view bytes) {
+bool OutputSink::Write(std::string_view bytes) {
     if (!open_) return false;
     return WriteBytes(bytes);
 }
 
-void CsvOutput::Close() {
+void OutputSink::Close() {
     if (!open_) return;
     open_ = false;
     Release();
 }
 
-Result<std::unique_ptr<FileCsvOutput>> FileCsvOutput::Create(const std::filesystem::path& path) {
+Result<std::unique_ptr<OutputFile>> OutputFile::Create(const std::filesystem::path& path) {
     auto file = AtomicFile::Create(path);
     if (!file) return file.error();
-    return std::unique_ptr<FileCsvOutput>(new FileCsvOutput(std::move(*file)));
+    return std::unique_ptr<OutputFile>(new OutputFile(std::move(*file)));
 }
 
-FileCsvOutput::~FileCsvOutput() {
+OutputFile::~OutputFile() {
     Close();
 }
 
-bool FileCsvOutput::WriteBytes(std::string_view bytes) {
+bool OutputFile::WriteBytes(std::string_view bytes) {
     return file_.Write(bytes);
 }
 
-Status FileCsvOutput::Finish() {
+Status OutputFile::Finish() {
     Close();
     if (failure_) return *failure_;
     return {};
 }
 
-void FileCsvOutput::Discard() {
+void OutputFile::Discard() {
     discard_ = true;
     Close();
 }
 
-void FileCsvOutput::Release() {
+void OutputFile::Release() {
     // A write that failed keeps the old file: the writers close the output after a failure.
     if (discard_) {
         file_.Discard();

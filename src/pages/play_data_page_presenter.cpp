@@ -127,7 +127,6 @@ void PlayDataPagePresenter::ImportWorker() {
     report_ = {};
     removalNoticed_ = removalShown_ = false;
     context_.host.EnterBusy();
-    // The file is closed when it goes, if a failed write has not closed it already.
     if (auto file = OutputFile::Create(outputPath_); !file) {
         lastRun_.Fail(file.error().detail);
     } else {
@@ -135,7 +134,11 @@ void PlayDataPagePresenter::ImportWorker() {
         jobs::PlayImportHooks hooks{Control(), [this](const jobs::DroppedPart&) { ShowRemovalOnce(); }};
         auto imported = jobs::ImportPlays(context_.link, request, **file, hooks);
         if (!imported) {
+            (*file)->Discard();
             lastRun_.Fail(imported.error().detail);
+        } else if (Status finished = (*file)->Finish(); !finished) {
+            // The last lines reach the file only when it is finished: a full disk shows here.
+            lastRun_.Fail(finished.error().detail);
         } else {
             report_ = std::move(*imported);
             context_.host.SetProgressText(kDoneText);
@@ -169,10 +172,11 @@ void PlayDataPagePresenter::DumpWorker() {
     } else {
         const Status dumped = jobs::DownloadTestDump(context_.link, **file, Control());
         ShowRemovalOnce();
-        lastRun_.Record(dumped);
+        // A cut dump never replaces a whole one; a whole one may still fail to reach its place.
+        if (!dumped) (*file)->Discard();
+        lastRun_.Record(dumped ? (*file)->Finish() : dumped);
         // The page's end step shows this text on every path once the file exists.
         host.SetProgressText(kDoneText);
-        (*file)->Close();
     }
     view_.SetTestBinEnabled(true);
     host.LeaveBusy();

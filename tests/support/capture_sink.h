@@ -1,4 +1,4 @@
-// CaptureSink: a CSV output in memory that records every write and can fail a chosen one.
+// CaptureSink: an output in memory that records every write and can fail a chosen one.
 #pragma once
 
 #include <string>

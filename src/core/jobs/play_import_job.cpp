@@ -26,6 +26,9 @@ class FailureCountingOutput final : public OutputSink {
     explicit FailureCountingOutput(OutputSink& file) : file_(file) {}
     int Failures() const { return failures_; }
 
+    Status Flush() override { return file_.Flush(); }
+    std::optional<Error> Failure() const override { return file_.Failure(); }
+
   private:
     bool WriteBytes(std::string_view bytes) override {
         if (file_.Write(bytes)) return true;
@@ -106,11 +109,13 @@ Result<PlayImportReport> PlayImport::WriteCsv(OutputSink& file) {
     auto created = playdata::PlayCsvWriter::Create(output, report_.received.modelIndex);
     if (!created) return created.error();
     playdata::PlayCsvWriter& writer = *created;
-    // A file without its byte order mark or marker line is no play data file: the run ends before any download.
+    // A file without its byte order mark or marker line is no play data file: the run ends before any download,
+    // so the file's start is sent on before the first one (a full disk shows here, not after the downloads).
     if (!writer.WriteByteOrderMark())
-        return Error{ErrorKind::Io, "cannot write the byte order mark to " + request_.outputName};
+        return WriteFailure(output, "cannot write the byte order mark to " + request_.outputName);
     if (!writer.WriteMarkerLine())
-        return Error{ErrorKind::Io, "cannot write the marker line to " + request_.outputName};
+        return WriteFailure(output, "cannot write the marker line to " + request_.outputName);
+    if (Status started = output.Flush(); !started) return started.error();
     for (std::uint32_t play = 0; play < request_.counts.plays; ++play) {
         const playdata::ReceivedPlay* received = ImportPlay(play);
         if (!received) continue;
@@ -142,7 +147,7 @@ Result<PlayImportReport> PlayImport::WriteMapDocument(OutputSink& file) {
     const std::string document = request_.format == ImportFormat::Gpx
                                      ? playdata::GpxDocument(plays, playdata::LocalUtcOffsetMinutes)
                                      : playdata::KmlDocument(plays);
-    if (!file.Write(document)) Drop("every play", {ErrorKind::Io, "cannot write " + request_.outputName});
+    if (!file.Write(document)) Drop("every play", WriteFailure(file, "cannot write " + request_.outputName));
     KeepRounds();
     return std::move(report_);
 }

@@ -1,8 +1,8 @@
 #include "core/logs/gps_log_csv.h"
 
 #include "core/common/byte_reader.h"
-#include "core/common/packed_date_time.h"
 #include "core/common/line_format.h"
+#include "core/common/packed_date_time.h"
 
 namespace zomera::logs {
 namespace {
@@ -20,8 +20,8 @@ std::optional<std::string> GpsLogCsvFileName(std::span<const std::uint8_t> log) 
     if (log.size() < kMinimumLogBytes) return std::nullopt;
     const PackedDateTime time = PackedDateTime::Decode(*U32LeAt(log, kRecordBytes));
     std::string name;
-    AppendFormat(name, "TDW-Kast_GPS_%04d%02d%02d_%02d%02d%02d.csv", time.year, time.month, time.day,
-                           time.hour, time.minute, time.second);
+    AppendFormat(name, "TDW-Kast_GPS_%04d%02d%02d_%02d%02d%02d.csv", time.year, time.month, time.day, time.hour,
+                 time.minute, time.second);
     return name;
 }
 
@@ -46,10 +46,9 @@ bool WriteGpsLogCsv(std::span<const std::uint8_t> log, OutputSink& output) {
             const auto longitude = static_cast<std::int32_t>(*U32LeAt(record, 4));
             const auto latitude = static_cast<std::int32_t>(*U32LeAt(record, 8));
             line.clear();
-            AppendFormat(line,
-                                   "%04d-%02d-%02d, %02d:%02d:%02d, %lf, %lf, -, %u, -, -, -, -, -, -, -, -, -, -, -\n",
-                                   time.year, time.month, time.day, time.hour, time.minute, time.second,
-                                   longitude / 600000.0, latitude / 600000.0, fixType);
+            AppendFormat(line, "%04d-%02d-%02d, %02d:%02d:%02d, %lf, %lf, -, %u, -, -, -, -, -, -, -, -, -, -, -\n",
+                         time.year, time.month, time.day, time.hour, time.minute, time.second, longitude / 600000.0,
+                         latitude / 600000.0, fixType);
             text = line;
         }
         if (!output.Write(text)) {
@@ -65,7 +64,12 @@ bool SaveGpsLogCsv(const std::filesystem::path& folder, std::span<const std::uin
     if (!name) return false;
     auto output = OutputFile::Create(folder / *name);
     if (!output) return false;
-    return WriteGpsLogCsv(log, **output);
+    if (!WriteGpsLogCsv(log, **output)) {
+        (*output)->Discard();
+        return false;
+    }
+    // The last lines reach the file only here: a full disk shows in Finish.
+    return (*output)->Finish().ok();
 }
 
 }  // namespace zomera::logs

@@ -1,8 +1,8 @@
 #include "core/logs/gsensor_log_csv.h"
 
 #include "core/common/byte_reader.h"
-#include "core/common/packed_date_time.h"
 #include "core/common/line_format.h"
+#include "core/common/packed_date_time.h"
 
 namespace zomera::logs {
 namespace {
@@ -55,8 +55,8 @@ std::optional<std::string> GSensorLogCsvFileName(std::span<const std::uint8_t> l
     if (!head) return std::nullopt;
     const PackedDateTime time = PackedDateTime::Decode(head->time);
     std::string name;
-    AppendFormat(name, "TDW-Kast_ACC_%04d%02d%02d_%02d%02d%02d.csv", time.year, time.month, time.day,
-                           time.hour, time.minute, time.second);
+    AppendFormat(name, "TDW-Kast_ACC_%04d%02d%02d_%02d%02d%02d.csv", time.year, time.month, time.day, time.hour,
+                 time.minute, time.second);
     return name;
 }
 
@@ -65,9 +65,9 @@ bool WriteGSensorLogCsv(std::span<const std::uint8_t> log, OutputSink& output) {
     if (!head) return false;
     std::string line;
     AppendFormat(line, "lon:%lf, lat:%lf, gcid:%u, cid:%u, hole:%u, scale:%u, time_zone:%u, samples:%u\n",
-                           head->longitude / 600000.0, head->latitude / 600000.0, unsigned{head->golfCourseId},
-                           unsigned{head->courseId}, unsigned{head->hole}, unsigned{head->scale},
-                           unsigned{head->timeZone}, unsigned{head->samples});
+                 head->longitude / 600000.0, head->latitude / 600000.0, unsigned{head->golfCourseId},
+                 unsigned{head->courseId}, unsigned{head->hole}, unsigned{head->scale}, unsigned{head->timeZone},
+                 unsigned{head->samples});
     if (!output.Write(line)) {
         output.Close();
         return false;
@@ -98,7 +98,12 @@ bool SaveGSensorLogCsv(const std::filesystem::path& folder, std::span<const std:
     if (!name) return false;
     auto output = OutputFile::Create(folder / *name);
     if (!output) return false;
-    return WriteGSensorLogCsv(log, **output);
+    if (!WriteGSensorLogCsv(log, **output)) {
+        (*output)->Discard();
+        return false;
+    }
+    // The last lines reach the file only here: a full disk shows in Finish.
+    return (*output)->Finish().ok();
 }
 
 }  // namespace zomera::logs

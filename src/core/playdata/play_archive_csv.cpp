@@ -14,6 +14,8 @@ class FailureNotingOutput final : public OutputSink {
   public:
     explicit FailureNotingOutput(OutputSink& file) : file_(file) {}
     bool Failed() const { return failed_; }
+    Status Flush() override { return file_.Flush(); }
+    std::optional<Error> Failure() const override { return file_.Failure(); }
 
   private:
     bool WriteBytes(std::string_view bytes) override {
@@ -39,7 +41,7 @@ Status WriteArchiveCsv(const PlayArchive& archive, OutputSink& file) {
             writer.WritePlay(play.index, play.data.Bytes(), play.data.byteCount);
         if (archive.swing) writer.WriteSwingSection(archive.swing->Bytes(), archive.swing->byteCount);
     }
-    if (output.Failed()) return Error{ErrorKind::Io, "a write to the CSV file failed"};
+    if (output.Failed()) return WriteFailure(output, "a write to the CSV file failed");
     return {};
 }
 

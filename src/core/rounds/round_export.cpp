@@ -35,8 +35,8 @@ Status ExportRound(const StoredRound& round, RoundFormat format, OutputSink& out
     else if (!plays->empty())
         text = playdata::RoundSvg(plays->front());
     if (!output.Write(text))
-        return Error{ErrorKind::Io,
-                     "cannot write the " + std::string(FormatExtension(format)) + " document of round " + round.id};
+        return WriteFailure(
+            output, "cannot write the " + std::string(FormatExtension(format)) + " document of round " + round.id);
     return {};
 }
 

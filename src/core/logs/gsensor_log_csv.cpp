@@ -2,6 +2,7 @@
 
 #include "core/common/byte_reader.h"
 #include "core/common/line_format.h"
+#include "core/common/number_text.h"
 #include "core/common/packed_date_time.h"
 
 namespace zomera::logs {
@@ -48,6 +49,23 @@ bool WritesInG(const GSensorLogHeader& head) {
     return head.countsPerG == (65536 / head.scale) / 2;
 }
 
+// "x,y,z" and the line end: counts as integers, g with six decimals.
+void AppendAxis(std::string& line, int counts) {
+    AppendInteger(line, counts);
+}
+void AppendAxis(std::string& line, double g) {
+    AppendFixed(line, g, 6);
+}
+template <class Value>
+void AppendSample(std::string& line, Value x, Value y, Value z) {
+    AppendAxis(line, x);
+    line += ',';
+    AppendAxis(line, y);
+    line += ',';
+    AppendAxis(line, z);
+    line += '\n';
+}
+
 }  // namespace
 
 std::optional<std::string> GSensorLogCsvFileName(std::span<const std::uint8_t> log) {
@@ -82,9 +100,9 @@ bool WriteGSensorLogCsv(std::span<const std::uint8_t> log, OutputSink& output) {
         const auto z = static_cast<std::int16_t>(*U16LeAt(log, offset + 4));
         line.clear();
         if (inG)
-            AppendFormat(line, "%0.6lf,%0.6lf,%0.6lf\n", x / countsPerG, y / countsPerG, z / countsPerG);
+            AppendSample(line, x / countsPerG, y / countsPerG, z / countsPerG);
         else
-            AppendFormat(line, "%d,%d,%d\n", x, y, z);
+            AppendSample(line, int{x}, int{y}, int{z});
         if (!output.Write(line)) {
             output.Close();
             return false;

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "core/common/result.h"
 #include "core/common/output_file.h"
+#include "core/common/result.h"
 #include "core/common/shift_jis_converter.h"
 
 namespace zomera::playdata {
@@ -23,7 +23,8 @@ struct PlaySectionFlags {
 };
 
 // Writes one CSV file while the plays are downloaded: the file start, then per play its line and sections,
-// then the swing section. Every line is formatted, converted from code page 932 and sent with one write.
+// then the swing section. Every line is formatted (numbers without printf or the locale), converted from code
+// page 932 and handed to the output with one write.
 // A failed write inside a play writer or of a swing row closes the output, so nothing more reaches the
 // file; a failed swing header write only ends the swing writer. The buffers are the downloaded images
 // (whole blocks, possibly longer than the byte count the watch announced); nothing is read outside them.

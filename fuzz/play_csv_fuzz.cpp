@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/common/byte_reader.h"
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 #include "core/playdata/play_csv_writer.h"
 
 // Input: byte count S (4 bytes), model index (1), split point (2), then the play bytes and the swing bytes.
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto play = rest.first(std::min(split, rest.size()));
     const auto swings = rest.subspan(play.size());
 
-    zomera::DiscardingCsvOutput output;
+    zomera::DiscardingSink output;
     auto writer = zomera::playdata::PlayCsvWriter::Create(output, modelIndex);
     if (!writer) return 0;
     writer->WriteByteOrderMark();

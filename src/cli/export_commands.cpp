@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "cli/watch_import.h"
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 #include "core/common/line_format.h"
 #include "core/playdata/club_statistics.h"
 #include "core/playdata/gpx_writer.h"
@@ -55,7 +55,7 @@ Result<playdata::PlayArchive> LoadSource(const DeviceOptions& options, const Sou
 }
 
 CommandResult WriteTextFile(const std::string& what, const std::string& path, const std::string& text) {
-    auto file = FileCsvOutput::Create(path);
+    auto file = OutputFile::Create(path);
     if (!file) return Failed(what, file.error());
     (*file)->Write(text);
     if (Status finished = (*file)->Finish(); !finished) return Failed(what, finished.error());

@@ -9,7 +9,7 @@
 
 #include "cli/job_runner.h"
 #include "cli/watch_import.h"
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 #include "core/jobs/play_jobs.h"
 #include "core/playdata/play_archive.h"
 #include "core/playdata/play_archive_csv.h"
@@ -24,7 +24,7 @@ constexpr const char* kDumpWhat = "dump";
 CommandResult RunImportFromArchive(const std::string& archiveFolder, const std::string& output) {
     auto archive = playdata::LoadPlayArchive(archiveFolder);
     if (!archive) return Failed(kImportWhat, archive.error().WithContext("cannot use the import archive"));
-    auto file = FileCsvOutput::Create(output);
+    auto file = OutputFile::Create(output);
     if (!file) return Failed(kImportWhat, file.error());
     if (Status written = playdata::WriteArchiveCsv(*archive, **file); !written)
         return Failed(kImportWhat, written.error().WithContext(output));
@@ -38,7 +38,7 @@ CommandResult RunDump(const DeviceOptions& options) {
         const auto size = jobs::QueryTestDump(link);
         if (!size) return Failed(kDumpWhat, size.error());
         if (*size == 0) return Failed(kDumpWhat, "the watch holds no test dump");
-        auto file = FileCsvOutput::Create(kDumpFileName);
+        auto file = OutputFile::Create(kDumpFileName);
         if (!file) return Failed(kDumpWhat, file.error());
         const Status dumped =
             RunJob([&](const jobs::JobControl& control) { return jobs::DownloadTestDump(link, **file, control); });

@@ -15,7 +15,7 @@
 #include "cli/diagnostics.h"
 #include "cli/round_library_use.h"
 #include "cli/terminal_text.h"
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 #include "core/common/line_format.h"
 #include "core/playdata/round_decoder.h"
 #include "core/playdata/scorecard.h"

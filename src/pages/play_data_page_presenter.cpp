@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 #include "core/jobs/play_jobs.h"
 #include "core/jobs/watch_import.h"
 #include "pages/page_texts.h"
@@ -162,15 +162,16 @@ void PlayDataPagePresenter::DumpWorker() {
     removalNoticed_ = removalShown_ = false;
     PageHost& host = context_.host;
     host.EnterBusy();
-    if (auto file = FileCsvOutput::Create(dumpFile_); !file) {
+    if (auto file = OutputFile::Create(dumpFile_); !file) {
         lastRun_.Fail(file.error().detail);
     } else {
         const Status dumped = jobs::DownloadTestDump(context_.link, **file, Control());
         ShowRemovalOnce();
-        lastRun_.Record(dumped);
+        // A cut dump never replaces a whole one; a whole one may still fail to reach its place.
+        if (!dumped) (*file)->Discard();
+        lastRun_.Record(dumped ? (*file)->Finish() : dumped);
         // The page's end step shows this text on every path once the file exists.
         host.SetProgressText(kDoneText);
-        (*file)->Close();
     }
     view_.SetTestBinEnabled(true);
     host.LeaveBusy();

@@ -16,7 +16,7 @@
 #include "core/sim/sim_transport.h"
 #include "options/transport_factory.h"
 #include "hidraw/plugged_watch.h"
-#include "support/play_capture_output.h"
+#include "support/capture_sink.h"
 #include "support/sim_setup.h"
 #include "support/temp_dir.h"
 
@@ -52,7 +52,7 @@ Status UpdateFirmware(DeviceLink& link) {
     return jobs::UpdateFirmware(link, FirmwareImage(), {});
 }
 
-Status ImportInto(DeviceLink& link, test::CaptureCsvOutput& csv) {
+Status ImportInto(DeviceLink& link, test::CaptureSink& csv) {
     const auto counts = jobs::QueryPlayDataCounts(link);
     if (!counts) return counts.error();
     jobs::PlayImportRequest request;
@@ -64,18 +64,18 @@ Status ImportInto(DeviceLink& link, test::CaptureCsvOutput& csv) {
     return {};
 }
 
-JobRun OnDemoWatch(Status (*job)(DeviceLink&, test::CaptureCsvOutput&)) {
+JobRun OnDemoWatch(Status (*job)(DeviceLink&, test::CaptureSink&)) {
     sim::SimTransport demo(sim::DemoContent(), test::KeepRequests());
-    test::CaptureCsvOutput csv;
+    test::CaptureSink csv;
     const Status done = Connected(demo, [&](DeviceLink& link) { return job(link, csv); });
     EXPECT_TRUE(done.ok()) << done.error().detail;
     return {demo.Requests(), demo.Received(sim::kReceivedFirmware), csv.Text()};
 }
 
-JobRun OnEmulatedNode(Status (*job)(DeviceLink&, test::CaptureCsvOutput&)) {
+JobRun OnEmulatedNode(Status (*job)(DeviceLink&, test::CaptureSink&)) {
     test::PluggedWatch plugged(sim::DemoContent(), test::KeepRequests());
     HidapiTransport transport;
-    test::CaptureCsvOutput csv;
+    test::CaptureSink csv;
     const Status done = Connected(transport, [&](DeviceLink& link) { return job(link, csv); });
     EXPECT_TRUE(done.ok()) << done.error().detail;
     return plugged.watch->With([&](sim::WatchPeer& peer) {
@@ -86,10 +86,10 @@ JobRun OnEmulatedNode(Status (*job)(DeviceLink&, test::CaptureCsvOutput&)) {
 TEST(HidrawJobs, WholeFirmwareUpdateAndImportEqualTheDemoRun) {
     struct Row {
         const char* name;
-        Status (*job)(DeviceLink&, test::CaptureCsvOutput&);
+        Status (*job)(DeviceLink&, test::CaptureSink&);
     };
     const Row rows[] = {
-        {"firmware update", [](DeviceLink& link, test::CaptureCsvOutput&) { return UpdateFirmware(link); }},
+        {"firmware update", [](DeviceLink& link, test::CaptureSink&) { return UpdateFirmware(link); }},
         {"play data import", ImportInto},
     };
     for (const Row& row : rows) {

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Builds the Debian package with cpack from the build folder and checks its control data: the font and the
-# shared libraries (from dpkg-shlibdeps) as dependencies, qt6-wayland recommended, the postinst and postrm, no
-# Homepage; the sync user unit starting the packaged zomera-cli, and every watch of the udev rule asking for it.
+# Builds the Debian package with cpack from the build folder and checks its control data: the font, libsystemd0
+# and the shared libraries (from dpkg-shlibdeps) as dependencies and no libssl, qt6-wayland recommended, the
+# postinst and postrm, no Homepage; the sync user unit starting the packaged zomera-cli, and every watch of the
+# udev rule asking for it.
 # Then lintian, which must report no error, and no missing hardening flag when the build is a hardened one.
 # Exit 77 (skipped) when lintian is not installed.
 # Usage: deb_package.sh BUILD_DIR hardened|unhardened
@@ -19,9 +20,12 @@ echo "built $(basename "$deb")"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for package in fonts-ipafont-gothic libqt6widgets6 libhidapi-hidraw0 libudev1 libc6; do
+# libsystemd0: zomera-cli loads it by name (dlopen) to post a desktop notification.
+for package in fonts-ipafont-gothic libsystemd0 libqt6widgets6 libhidapi-hidraw0 libudev1 libc6; do
   echo "$depends" | grep -q "\(^\|, \)$package\( \|,\|$\)" || fail "Depends lacks $package"
 done
+# The round library's hash is the project's own: no crypto library is loaded at every start.
+if echo "$depends" | grep -q "libssl"; then fail "Depends names libssl, which nothing links any more"; fi
 [ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-wayland" ] || fail "Recommends is not qt6-wayland"
 for script in postinst postrm; do
   dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -q "^\./$script\$" || fail "no $script"

@@ -19,7 +19,7 @@
 #include "core/playdata/round_svg.h"
 #include "core/sim/demo_content.h"
 #include "pages/play_data_page_presenter.h"
-#include "support/play_capture_output.h"
+#include "support/capture_sink.h"
 #include "support/sim_setup.h"
 #include "support/temp_dir.h"
 #include "support/test_page_host.h"
@@ -57,8 +57,8 @@ std::string ImportThroughPage(int filter) {
     return test::ReadFileText(dir / "round");
 }
 
-std::string LogCsv(bool (*write)(std::span<const std::uint8_t>, CsvOutput&), const sim::RecordedLog& log) {
-    test::CaptureCsvOutput output;
+std::string LogCsv(bool (*write)(std::span<const std::uint8_t>, OutputSink&), const sim::RecordedLog& log) {
+    test::CaptureSink output;
     EXPECT_TRUE(write(log.data, output));
     return output.Text();
 }

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 #include "core/playdata/play_archive_csv.h"
 #include "support/play_data_builder.h"
 #include "support/sim_setup.h"
@@ -213,7 +213,7 @@ TEST(PlayDataPagePresenter, KeepsRoundsThatGiveTheSameCsvAgain) {
             again.plays.push_back(round->archive.plays.front());
         }
         {
-            auto file = FileCsvOutput::Create(page.dir / "again.csv");
+            auto file = OutputFile::Create(page.dir / "again.csv");
             ASSERT_TRUE(file.ok());
             EXPECT_TRUE(WriteArchiveCsv(again, **file).ok());
         }

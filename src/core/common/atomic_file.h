@@ -28,7 +28,8 @@ class AtomicFile {
     // Appends the bytes (retrying short writes); false once any write has failed, and the failure is kept.
     bool Write(std::span<const std::uint8_t> bytes);
     bool Write(std::string_view text);
-    bool Failed() const { return failed_.has_value(); }
+    // The first write error, kept until Commit or Discard.
+    const std::optional<Error>& Failure() const { return failed_; }
 
     // Flushes, closes and renames over the target; the first write error, if any, instead.
     Status Commit();

@@ -1,6 +1,24 @@
+// PackedDateTime: the bit fields of the watch's time word, and the date and time as the files write them.
 #include "core/common/packed_date_time.h"
 
+#include <initializer_list>
+
+#include "core/common/number_text.h"
+
 namespace zomera {
+namespace {
+
+// Each field as %02d writes it, `separator` between them.
+void AppendTwoDigitFields(std::string& out, std::initializer_list<int> fields, std::string_view separator) {
+    bool first = true;
+    for (const int field : fields) {
+        if (!first) out += separator;
+        first = false;
+        AppendZeroPadded(out, field, 2);
+    }
+}
+
+}  // namespace
 
 PackedDateTime PackedDateTime::Decode(std::uint32_t word) {
     PackedDateTime time;
@@ -11,6 +29,14 @@ PackedDateTime PackedDateTime::Decode(std::uint32_t word) {
     time.minute = static_cast<int>((word >> 6) & 0x3F);
     time.second = static_cast<int>(word & 0x3F);
     return time;
+}
+
+void AppendDate(std::string& out, const PackedDateTime& time, std::string_view separator) {
+    AppendTwoDigitFields(out, {time.year, time.month, time.day}, separator);
+}
+
+void AppendClockTime(std::string& out, const PackedDateTime& time, std::string_view separator) {
+    AppendTwoDigitFields(out, {time.hour, time.minute, time.second}, separator);
 }
 
 std::tm CalendarFields(const PackedDateTime& time) {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
+#include <string_view>
 
 namespace zomera {
 
@@ -18,6 +20,11 @@ struct PackedDateTime {
 
     static PackedDateTime Decode(std::uint32_t word);
 };
+
+// Appends "YYYY-MM-DD" (with `separator` between the fields, "" for none) and "hh:mm:ss" (with `separator`) as
+// %02d writes each field. A decoded year (2014–2077) has four digits, so %02d and %04d write it alike.
+void AppendDate(std::string& out, const PackedDateTime& time, std::string_view separator);
+void AppendClockTime(std::string& out, const PackedDateTime& time, std::string_view separator);
 
 // The time as the C library's broken-down fields, tm_isdst −1 (the zone's rules decide), for mktime or timegm.
 std::tm CalendarFields(const PackedDateTime& time);

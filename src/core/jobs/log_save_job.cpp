@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 #include "core/device/block_transfer.h"
 #include "core/logs/gps_log_csv.h"
 #include "core/logs/gsensor_log_csv.h"
@@ -16,7 +16,7 @@ namespace {
 // How a log of each kind names and writes its CSV file.
 struct LogCsvFormat {
     std::optional<std::string> (*fileName)(std::span<const std::uint8_t> log);
-    bool (*write)(std::span<const std::uint8_t> log, CsvOutput& output);
+    bool (*write)(std::span<const std::uint8_t> log, OutputSink& output);
 };
 
 LogCsvFormat FormatOf(LogKind kind) {
@@ -32,7 +32,7 @@ Result<std::filesystem::path> WriteLogCsv(LogKind kind, std::uint32_t entry, std
         return Error{ErrorKind::BadReply, "log " + std::to_string(std::uint64_t{entry} + 1) + " of " +
                                               std::to_string(log.size()) + " bytes is too short for a CSV file"};
     const std::filesystem::path path = folder / *name;
-    auto file = FileCsvOutput::Create(path);
+    auto file = OutputFile::Create(path);
     if (!file) return file.error();
     // A failed write closes the file and keeps its reason, which Finish hands back.
     const bool whole = format.write(log, **file);

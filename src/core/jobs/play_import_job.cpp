@@ -27,10 +27,13 @@ std::string PartName(const DroppedPart& dropped) {
 
 // Passes lines on to the file and counts the writes that failed: the swing writer reports none, and a failed
 // swing header leaves the file open, so only the count tells whether the section reached the file.
-class FailureCountingOutput final : public CsvOutput {
+class FailureCountingOutput final : public OutputSink {
   public:
-    explicit FailureCountingOutput(CsvOutput& file) : file_(file) {}
+    explicit FailureCountingOutput(OutputSink& file) : file_(file) {}
     int Failures() const { return failures_; }
+
+    Status Flush() override { return file_.Flush(); }
+    std::optional<Error> Failure() const override { return file_.Failure(); }
 
   private:
     bool WriteBytes(std::string_view bytes) override {
@@ -40,7 +43,7 @@ class FailureCountingOutput final : public CsvOutput {
     }
     void Release() override { file_.Close(); }
 
-    CsvOutput& file_;
+    OutputSink& file_;
     int failures_ = 0;
 };
 
@@ -51,8 +54,8 @@ class PlayImport {
         report_.received = {link.Identity().modelIndex, static_cast<std::uint32_t>(link.PayloadSize()), {}, {}};
     }
 
-    Result<PlayImportReport> WriteCsv(CsvOutput& file);
-    Result<PlayImportReport> WriteMapDocument(CsvOutput& file);
+    Result<PlayImportReport> WriteCsv(OutputSink& file);
+    Result<PlayImportReport> WriteMapDocument(OutputSink& file);
 
   private:
     const playdata::ReceivedPlay* ImportPlay(std::uint32_t index);
@@ -107,16 +110,18 @@ void PlayImport::KeepRounds() {
     if (added->failure) report_.libraryWarning = "not every round kept in the round library: " + added->failure->detail;
 }
 
-Result<PlayImportReport> PlayImport::WriteCsv(CsvOutput& file) {
+Result<PlayImportReport> PlayImport::WriteCsv(OutputSink& file) {
     FailureCountingOutput output(file);
     auto created = playdata::PlayCsvWriter::Create(output, report_.received.modelIndex);
     if (!created) return created.error();
     playdata::PlayCsvWriter& writer = *created;
-    // A file without its byte order mark or marker line is no play data file: the run ends before any download.
+    // A file without its byte order mark or marker line is no play data file: the run ends before any download,
+    // so the file's start is sent on before the first one (a full disk shows here, not after the downloads).
     if (!writer.WriteByteOrderMark())
-        return Error{ErrorKind::Io, "cannot write the byte order mark to " + request_.outputName};
+        return WriteFailure(output, "cannot write the byte order mark to " + request_.outputName);
     if (!writer.WriteMarkerLine())
-        return Error{ErrorKind::Io, "cannot write the marker line to " + request_.outputName};
+        return WriteFailure(output, "cannot write the marker line to " + request_.outputName);
+    if (Status started = output.Flush(); !started) return started.error();
     for (std::uint32_t play = 0; play < request_.counts.plays; ++play) {
         const playdata::ReceivedPlay* received = ImportPlay(play);
         if (!received) continue;
@@ -136,7 +141,7 @@ Result<PlayImportReport> PlayImport::WriteCsv(CsvOutput& file) {
     return std::move(report_);
 }
 
-Result<PlayImportReport> PlayImport::WriteMapDocument(CsvOutput& file) {
+Result<PlayImportReport> PlayImport::WriteMapDocument(OutputSink& file) {
     // The same downloads as for the CSV file; the document is written once every play has arrived.
     for (std::uint32_t play = 0; play < request_.counts.plays; ++play) ImportPlay(play);
     if (request_.counts.swingRecords != 0) ImportSwingRecords();
@@ -148,7 +153,7 @@ Result<PlayImportReport> PlayImport::WriteMapDocument(CsvOutput& file) {
     const std::string document = request_.format == ImportFormat::Gpx
                                      ? playdata::GpxDocument(plays, playdata::LocalUtcOffsetMinutes)
                                      : playdata::KmlDocument(plays);
-    if (!file.Write(document)) Drop(ImportPart::EveryPlay, 0, {ErrorKind::Io, "cannot write " + request_.outputName});
+    if (!file.Write(document)) Drop(ImportPart::EveryPlay, 0, WriteFailure(file, "cannot write " + request_.outputName));
     KeepRounds();
     return std::move(report_);
 }
@@ -159,7 +164,7 @@ std::string DroppedPartText(const DroppedPart& dropped) {
     return PartName(dropped) + " (" + dropped.reason.detail + ")";
 }
 
-Result<PlayImportReport> ImportPlays(device::DeviceLink& link, const PlayImportRequest& request, CsvOutput& file,
+Result<PlayImportReport> ImportPlays(device::DeviceLink& link, const PlayImportRequest& request, OutputSink& file,
                                      const PlayImportHooks& hooks) {
     PlayImport import(link, request, hooks);
     if (request.format == ImportFormat::Csv) return import.WriteCsv(file);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 #include "core/common/result.h"
 #include "core/device/device_link.h"
 #include "core/jobs/job_control.h"
@@ -63,7 +63,7 @@ struct PlayImportHooks {
 // document once all have arrived); a play that does not arrive whole is dropped and the next one follows.
 // Fails only when the file cannot be started (its byte order mark or marker line cannot be written) or the
 // text converter is missing.
-Result<PlayImportReport> ImportPlays(device::DeviceLink& link, const PlayImportRequest& request, CsvOutput& file,
+Result<PlayImportReport> ImportPlays(device::DeviceLink& link, const PlayImportRequest& request, OutputSink& file,
                                      const PlayImportHooks& hooks);
 
 }  // namespace zomera::jobs

@@ -63,11 +63,11 @@ Result<std::uint32_t> QueryTestDump(device::DeviceLink& link) {
     return size;
 }
 
-Status DownloadTestDump(device::DeviceLink& link, CsvOutput& file, const JobControl& control) {
+Status DownloadTestDump(device::DeviceLink& link, OutputSink& file, const JobControl& control) {
     auto request = PlayDataRequest(Command::TestDump, 0, {JobStage::TestDump, 0, 0, 0, 0, 0});
     request.onBlock = [&file](std::uint32_t block, std::span<const std::uint8_t> bytes) -> Status {
         if (file.Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()})) return {};
-        return Error{ErrorKind::Io, "cannot write block " + std::to_string(block)};
+        return WriteFailure(file, "cannot write block " + std::to_string(block));
     };
     const auto dump = DownloadWhole(link, request, control);
     if (!dump) return dump.error().WithContext("test dump");

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 #include "core/common/result.h"
 #include "core/device/device_link.h"
 #include "core/jobs/block_transfers.h"
@@ -31,6 +31,6 @@ Result<std::uint32_t> QueryTestDump(device::DeviceLink& link);
 
 // The test dump, each whole block written to `file` as it arrives; nothing is converted or cut to the announced
 // size. Progress: the blocks, then 100.
-Status DownloadTestDump(device::DeviceLink& link, CsvOutput& file, const JobControl& control);
+Status DownloadTestDump(device::DeviceLink& link, OutputSink& file, const JobControl& control);
 
 }  // namespace zomera::jobs

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 
 namespace zomera::jobs {
 namespace {
@@ -19,10 +19,10 @@ Result<PlayImportReport> ImportFromWatch(device::DeviceLink& link, const WatchIm
     const PlayImportRequest job{request.counts, request.format,
                                 request.output ? request.output->string() : kDiscardedName, request.libraryRoot};
     if (!request.output) {
-        DiscardingCsvOutput nowhere;
+        DiscardingSink nowhere;
         return ImportPlays(link, job, nowhere, hooks);
     }
-    auto file = FileCsvOutput::Create(*request.output);
+    auto file = OutputFile::Create(*request.output);
     if (!file) return file.error();
     auto report = ImportPlays(link, job, **file, hooks);
     if (!report) {

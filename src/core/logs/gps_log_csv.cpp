@@ -1,8 +1,9 @@
 #include "core/logs/gps_log_csv.h"
 
 #include "core/common/byte_reader.h"
-#include "core/common/packed_date_time.h"
 #include "core/common/line_format.h"
+#include "core/common/number_text.h"
+#include "core/common/packed_date_time.h"
 
 namespace zomera::logs {
 namespace {
@@ -13,6 +14,9 @@ constexpr std::string_view kHeaderLine =
     "date, time, lon, lat, sats, fix type, fix mode, top cn, 2nd cn, 3rd cn, 4th cn, gcid, cid, hole, marked, "
     "auto marked, shot/putt\n";
 constexpr std::string_view kNoFixLine = "-, 00:00:00, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -\n";
+constexpr std::string_view kFieldSeparator = ", ";
+// The columns a GPS log does not record, after the fix type, and the line end.
+constexpr std::string_view kUnrecordedColumns = ", -, -, -, -, -, -, -, -, -, -, -\n";
 
 }  // namespace
 
@@ -20,12 +24,12 @@ std::optional<std::string> GpsLogCsvFileName(std::span<const std::uint8_t> log) 
     if (log.size() < kMinimumLogBytes) return std::nullopt;
     const PackedDateTime time = PackedDateTime::Decode(*U32LeAt(log, kRecordBytes));
     std::string name;
-    AppendFormat(name, "TDW-Kast_GPS_%04d%02d%02d_%02d%02d%02d.csv", time.year, time.month, time.day,
-                           time.hour, time.minute, time.second);
+    AppendFormat(name, "TDW-Kast_GPS_%04d%02d%02d_%02d%02d%02d.csv", time.year, time.month, time.day, time.hour,
+                 time.minute, time.second);
     return name;
 }
 
-bool WriteGpsLogCsv(std::span<const std::uint8_t> log, CsvOutput& output) {
+bool WriteGpsLogCsv(std::span<const std::uint8_t> log, OutputSink& output) {
     if (log.size() < kMinimumLogBytes) return false;
     if (!output.Write(kHeaderLine)) {
         output.Close();
@@ -46,10 +50,16 @@ bool WriteGpsLogCsv(std::span<const std::uint8_t> log, CsvOutput& output) {
             const auto longitude = static_cast<std::int32_t>(*U32LeAt(record, 4));
             const auto latitude = static_cast<std::int32_t>(*U32LeAt(record, 8));
             line.clear();
-            AppendFormat(line,
-                                   "%04d-%02d-%02d, %02d:%02d:%02d, %lf, %lf, -, %u, -, -, -, -, -, -, -, -, -, -, -\n",
-                                   time.year, time.month, time.day, time.hour, time.minute, time.second,
-                                   longitude / 600000.0, latitude / 600000.0, fixType);
+            AppendDate(line, time, "-");
+            line += kFieldSeparator;
+            AppendClockTime(line, time, ":");
+            line += kFieldSeparator;
+            AppendFixed(line, longitude / 600000.0, 6);
+            line += kFieldSeparator;
+            AppendFixed(line, latitude / 600000.0, 6);
+            line += ", -, ";
+            AppendInteger(line, fixType);
+            line += kUnrecordedColumns;
             text = line;
         }
         if (!output.Write(text)) {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 
 namespace zomera::logs {
 
@@ -18,6 +18,6 @@ std::optional<std::string> GpsLogCsvFileName(std::span<const std::uint8_t> log);
 
 // Writes the header line and one line per record from record 1 up to the first record with time 0.
 // A failed write closes the output; false then, or when the log is too short.
-bool WriteGpsLogCsv(std::span<const std::uint8_t> log, CsvOutput& output);
+bool WriteGpsLogCsv(std::span<const std::uint8_t> log, OutputSink& output);
 
 }  // namespace zomera::logs

@@ -1,8 +1,9 @@
 #include "core/logs/gsensor_log_csv.h"
 
 #include "core/common/byte_reader.h"
-#include "core/common/packed_date_time.h"
 #include "core/common/line_format.h"
+#include "core/common/number_text.h"
+#include "core/common/packed_date_time.h"
 
 namespace zomera::logs {
 namespace {
@@ -48,6 +49,23 @@ bool WritesInG(const GSensorLogHeader& head) {
     return head.countsPerG == (65536 / head.scale) / 2;
 }
 
+// "x,y,z" and the line end: counts as integers, g with six decimals.
+void AppendAxis(std::string& line, int counts) {
+    AppendInteger(line, counts);
+}
+void AppendAxis(std::string& line, double g) {
+    AppendFixed(line, g, 6);
+}
+template <class Value>
+void AppendSample(std::string& line, Value x, Value y, Value z) {
+    AppendAxis(line, x);
+    line += ',';
+    AppendAxis(line, y);
+    line += ',';
+    AppendAxis(line, z);
+    line += '\n';
+}
+
 }  // namespace
 
 std::optional<std::string> GSensorLogCsvFileName(std::span<const std::uint8_t> log) {
@@ -55,19 +73,19 @@ std::optional<std::string> GSensorLogCsvFileName(std::span<const std::uint8_t> l
     if (!head) return std::nullopt;
     const PackedDateTime time = PackedDateTime::Decode(head->time);
     std::string name;
-    AppendFormat(name, "TDW-Kast_ACC_%04d%02d%02d_%02d%02d%02d.csv", time.year, time.month, time.day,
-                           time.hour, time.minute, time.second);
+    AppendFormat(name, "TDW-Kast_ACC_%04d%02d%02d_%02d%02d%02d.csv", time.year, time.month, time.day, time.hour,
+                 time.minute, time.second);
     return name;
 }
 
-bool WriteGSensorLogCsv(std::span<const std::uint8_t> log, CsvOutput& output) {
+bool WriteGSensorLogCsv(std::span<const std::uint8_t> log, OutputSink& output) {
     const auto head = ReadHead(log);
     if (!head) return false;
     std::string line;
     AppendFormat(line, "lon:%lf, lat:%lf, gcid:%u, cid:%u, hole:%u, scale:%u, time_zone:%u, samples:%u\n",
-                           head->longitude / 600000.0, head->latitude / 600000.0, unsigned{head->golfCourseId},
-                           unsigned{head->courseId}, unsigned{head->hole}, unsigned{head->scale},
-                           unsigned{head->timeZone}, unsigned{head->samples});
+                 head->longitude / 600000.0, head->latitude / 600000.0, unsigned{head->golfCourseId},
+                 unsigned{head->courseId}, unsigned{head->hole}, unsigned{head->scale}, unsigned{head->timeZone},
+                 unsigned{head->samples});
     if (!output.Write(line)) {
         output.Close();
         return false;
@@ -82,9 +100,9 @@ bool WriteGSensorLogCsv(std::span<const std::uint8_t> log, CsvOutput& output) {
         const auto z = static_cast<std::int16_t>(*U16LeAt(log, offset + 4));
         line.clear();
         if (inG)
-            AppendFormat(line, "%0.6lf,%0.6lf,%0.6lf\n", x / countsPerG, y / countsPerG, z / countsPerG);
+            AppendSample(line, x / countsPerG, y / countsPerG, z / countsPerG);
         else
-            AppendFormat(line, "%d,%d,%d\n", x, y, z);
+            AppendSample(line, int{x}, int{y}, int{z});
         if (!output.Write(line)) {
             output.Close();
             return false;

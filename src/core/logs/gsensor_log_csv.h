@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 
 namespace zomera::logs {
 
@@ -19,6 +19,6 @@ std::optional<std::string> GSensorLogCsvFileName(std::span<const std::uint8_t> l
 // Writes the head line and one line per sample, in g when the head's counts per g match its scale and as
 // raw values otherwise. Only samples wholly inside the log are written, whatever the head's count says.
 // A failed write closes the output; false then, or when the log is too short.
-bool WriteGSensorLogCsv(std::span<const std::uint8_t> log, CsvOutput& output);
+bool WriteGSensorLogCsv(std::span<const std::uint8_t> log, OutputSink& output);
 
 }  // namespace zomera::logs

@@ -10,10 +10,12 @@ namespace {
 
 // Passes lines on and remembers a failed write: a failed swing header leaves the file open, so the output's
 // state alone cannot tell.
-class FailureNotingOutput final : public CsvOutput {
+class FailureNotingOutput final : public OutputSink {
   public:
-    explicit FailureNotingOutput(CsvOutput& file) : file_(file) {}
+    explicit FailureNotingOutput(OutputSink& file) : file_(file) {}
     bool Failed() const { return failed_; }
+    Status Flush() override { return file_.Flush(); }
+    std::optional<Error> Failure() const override { return file_.Failure(); }
 
   private:
     bool WriteBytes(std::string_view bytes) override {
@@ -23,13 +25,13 @@ class FailureNotingOutput final : public CsvOutput {
     }
     void Release() override { file_.Close(); }
 
-    CsvOutput& file_;
+    OutputSink& file_;
     bool failed_ = false;
 };
 
 }  // namespace
 
-Status WriteArchiveCsv(const PlayArchive& archive, CsvOutput& file) {
+Status WriteArchiveCsv(const PlayArchive& archive, OutputSink& file) {
     FailureNotingOutput output(file);
     auto created = PlayCsvWriter::Create(output, archive.modelIndex);
     if (!created) return created.error();
@@ -39,7 +41,7 @@ Status WriteArchiveCsv(const PlayArchive& archive, CsvOutput& file) {
             writer.WritePlay(play.index, play.data.Bytes(), play.data.byteCount);
         if (archive.swing) writer.WriteSwingSection(archive.swing->Bytes(), archive.swing->byteCount);
     }
-    if (output.Failed()) return Error{ErrorKind::Io, "a write to the CSV file failed"};
+    if (output.Failed()) return WriteFailure(output, "a write to the CSV file failed");
     return {};
 }
 

@@ -2,13 +2,13 @@
 #pragma once
 
 #include "core/common/result.h"
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 #include "core/playdata/play_archive.h"
 
 namespace zomera::playdata {
 
 // Writes the file start, every archived play (labelled with its watch play number + 1) and the swing section
 // when the archive holds one, in the import's order and with its writers. Fails when a write failed.
-Status WriteArchiveCsv(const PlayArchive& archive, CsvOutput& output);
+Status WriteArchiveCsv(const PlayArchive& archive, OutputSink& output);
 
 }  // namespace zomera::playdata

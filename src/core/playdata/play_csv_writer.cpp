@@ -1,8 +1,8 @@
 #include "core/playdata/play_csv_writer.h"
 
 #include "core/common/byte_reader.h"
+#include "core/common/number_text.h"
 #include "core/common/packed_date_time.h"
-#include "core/common/line_format.h"
 #include "core/playdata/play_layout.h"
 
 namespace zomera::playdata {
@@ -26,13 +26,47 @@ constexpr std::size_t kPreambleBytes = kStartTimeOffset + 4;
 // The model whose watches record no usable G-sensor events.
 constexpr std::uint16_t kModelWithoutGSensorSection = 1;
 
-int NameLength(std::string_view name) {
-    return static_cast<int>(name.size());
-}
+// Builds one line of quoted fields, "a","b",…,"z" and the line end, numbers as printf's %u, %02d and %lf wrote them.
+class QuotedFields {
+  public:
+    explicit QuotedFields(std::string& line) : line_(line) { line_.clear(); }
+
+    QuotedFields& Number(unsigned value) {
+        Open();
+        AppendInteger(line_, value);
+        return *this;
+    }
+    QuotedFields& Coordinate(double degrees) {
+        Open();
+        AppendFixed(line_, degrees, 6);
+        return *this;
+    }
+    QuotedFields& Text(std::string_view text) {
+        Open();
+        line_ += text;
+        return *this;
+    }
+    QuotedFields& Date(const PackedDateTime& time, std::string_view separator) {
+        Open();
+        AppendDate(line_, time, separator);
+        return *this;
+    }
+    QuotedFields& ClockTime(const PackedDateTime& time) {
+        Open();
+        AppendClockTime(line_, time, ":");
+        return *this;
+    }
+    void EndLine() { line_ += "\"\n"; }
+
+  private:
+    void Open() { line_ += line_.empty() ? "\"" : "\",\""; }
+
+    std::string& line_;
+};
 
 }  // namespace
 
-Result<PlayCsvWriter> PlayCsvWriter::Create(CsvOutput& output, std::uint16_t modelIndex) {
+Result<PlayCsvWriter> PlayCsvWriter::Create(OutputSink& output, std::uint16_t modelIndex) {
     auto converter = ShiftJisConverter::Open();
     if (!converter) return converter.error();
     return PlayCsvWriter(output, modelIndex, std::move(converter).value());
@@ -52,8 +86,9 @@ bool PlayCsvWriter::WriteMarkerLine() {
 }
 
 bool PlayCsvWriter::WritePlayLine(std::uint64_t playNumber) {
-    line_.clear();
-    AppendFormat(line_, "\"SESSION%llu\",", static_cast<unsigned long long>(playNumber));
+    line_ = "\"SESSION";
+    AppendInteger(line_, playNumber);
+    line_ += "\",";
     return WriteCsvLine(line_);
 }
 
@@ -68,9 +103,13 @@ bool PlayCsvWriter::WriteGpsPreamble(std::span<const std::uint8_t> play, std::ui
     if (byteCount < kPreambleBytes || play.size() < kPreambleBytes) return WriteCsvLine(kShortPlayPreamble);
     const PackedDateTime start = PackedDateTime::Decode(U32LeAt(play, kStartTimeOffset).value_or(0));
     const std::string_view name = PlayHeader(play).Name(0);
-    line_.clear();
-    AppendFormat(line_, "\"%04d%02d%02d_%02d%02d%02d\",\"%.*s\"\n\"GPS\"\n", start.year, start.month, start.day,
-                 start.hour, start.minute, start.second, NameLength(name), name.data());
+    line_ = "\"";
+    AppendDate(line_, start, "");
+    line_ += '_';
+    AppendClockTime(line_, start, "");
+    line_ += "\",\"";
+    line_ += name;
+    line_ += "\"\n\"GPS\"\n";
     return WriteCsvLine(line_);
 }
 
@@ -91,14 +130,18 @@ bool PlayCsvWriter::WriteGpsSection(std::span<const std::uint8_t> play, std::uin
         if (entry.IsTrackPoint() && !IsEmptyTime(entry.time)) {
             if (!entry.IsTrackRow()) return true;
             const PackedDateTime time = PackedDateTime::Decode(entry.time);
-            line_.clear();
-            AppendFormat(line_,
-                         "\"%02d-%02d-%02d\",\"%02d:%02d:%02d\",\"%lf\",\"%lf\",\"%u\",\"%u\",\"%u\",\"%u\",\"%u\","
-                         "\"%u\"\n",
-                         time.year, time.month, time.day, time.hour, time.minute, time.second,
-                         Degrees(longitudeBase, entry.longitudeOffset), Degrees(latitudeBase, entry.latitudeOffset),
-                         entry.Satellites(), entry.FixType(), entry.FixMode(), golfCourseId, entry.CourseId(),
-                         entry.Hole());
+            QuotedFields(line_)
+                .Date(time, "-")
+                .ClockTime(time)
+                .Coordinate(Degrees(longitudeBase, entry.longitudeOffset))
+                .Coordinate(Degrees(latitudeBase, entry.latitudeOffset))
+                .Number(entry.Satellites())
+                .Number(entry.FixType())
+                .Number(entry.FixMode())
+                .Number(golfCourseId)
+                .Number(entry.CourseId())
+                .Number(entry.Hole())
+                .EndLine();
             ok = WriteLineOrClose();
             return ok;
         }
@@ -124,9 +167,7 @@ bool PlayCsvWriter::WriteGSensorSection(std::span<const std::uint8_t> play, std:
     ScanPlayEntries(play, byteCount, [&](const PlayEntry& entry) {
         if (!entry.IsGSensorEvent() || IsEmptyTime(entry.time)) return true;
         const PackedDateTime time = PackedDateTime::Decode(entry.time);
-        line_.clear();
-        AppendFormat(line_, "\"%04d/%02d/%02d\",\"%02d:%02d:%02d\"\n", time.year, time.month, time.day, time.hour,
-                     time.minute, time.second);
+        QuotedFields(line_).Date(time, "/").ClockTime(time).EndLine();
         ok = WriteLineOrClose();
         return ok;
     });
@@ -151,15 +192,19 @@ bool PlayCsvWriter::WriteMarkSection(std::span<const std::uint8_t> play, std::ui
         if (!entry.IsMarkRow()) return true;
         const PackedDateTime time = PackedDateTime::Decode(entry.time);
         const std::string_view courseName = header.Name(entry.CourseId());
-        line_.clear();
-        AppendFormat(line_,
-                     "\"%u\",\"%.*s\",\"%u\",\"%.*s\",\"%u\",\"%02d-%02d-%02d\",\"%02d:%02d:%02d\",\"%s\",\"%u\","
-                     "\"%lf\",\"%lf\"\n",
-                     golfCourseId, NameLength(golfCourseName), golfCourseName.data(), entry.CourseId(),
-                     NameLength(courseName), courseName.data(), entry.Hole(), time.year, time.month, time.day,
-                     time.hour, time.minute, time.second, entry.IsPutt() ? "p" : "s",
-                     static_cast<unsigned>(entry.additionalNumber), Degrees(longitudeBase, entry.longitudeOffset),
-                     Degrees(latitudeBase, entry.latitudeOffset));
+        QuotedFields(line_)
+            .Number(golfCourseId)
+            .Text(golfCourseName)
+            .Number(entry.CourseId())
+            .Text(courseName)
+            .Number(entry.Hole())
+            .Date(time, "-")
+            .ClockTime(time)
+            .Text(entry.IsPutt() ? "p" : "s")
+            .Number(entry.additionalNumber)
+            .Coordinate(Degrees(longitudeBase, entry.longitudeOffset))
+            .Coordinate(Degrees(latitudeBase, entry.latitudeOffset))
+            .EndLine();
         ok = WriteLineOrClose();
         return ok;
     });
@@ -171,12 +216,15 @@ void PlayCsvWriter::WriteSwingSection(std::span<const std::uint8_t> swings, std:
     // A record whose values were not received counts as empty and ends the section.
     ScanSwingRecords(swings, byteCount, [&](const SwingRecord& record) {
         const PackedDateTime time = PackedDateTime::Decode(record.time);
-        line_.clear();
-        AppendFormat(line_, "\"%u\",\"%u\",\"%u\",\"%u\",\"%u\",\"%02d-%02d-%02d\",\"%02d:%02d:%02d\"\n",
-                     static_cast<unsigned>(record.headSpeed), static_cast<unsigned>(record.ballSpeed),
-                     static_cast<unsigned>(record.distance), static_cast<unsigned>(record.meet),
-                     static_cast<unsigned>(record.club), time.year, time.month, time.day, time.hour, time.minute,
-                     time.second);
+        QuotedFields(line_)
+            .Number(record.headSpeed)
+            .Number(record.ballSpeed)
+            .Number(record.distance)
+            .Number(record.meet)
+            .Number(record.club)
+            .Date(time, "-")
+            .ClockTime(time)
+            .EndLine();
         return WriteLineOrClose();
     });
 }

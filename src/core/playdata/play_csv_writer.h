@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "core/common/output_file.h"
 #include "core/common/result.h"
-#include "core/common/csv_output.h"
 #include "core/common/shift_jis_converter.h"
 
 namespace zomera::playdata {
@@ -23,14 +23,15 @@ struct PlaySectionFlags {
 };
 
 // Writes one CSV file while the plays are downloaded: the file start, then per play its line and sections,
-// then the swing section. Every line is formatted, converted from code page 932 and sent with one write.
+// then the swing section. Every line is formatted (numbers without printf or the locale), converted from code
+// page 932 and handed to the output with one write.
 // A failed write inside a play writer or of a swing row closes the output, so nothing more reaches the
 // file; a failed swing header write only ends the swing writer. The buffers are the downloaded images
 // (whole blocks, possibly longer than the byte count the watch announced); nothing is read outside them.
 class PlayCsvWriter {
   public:
     // `modelIndex` is the connected watch's model index; the watch of index 1 gets no G-sensor sections.
-    static Result<PlayCsvWriter> Create(CsvOutput& output, std::uint16_t modelIndex);
+    static Result<PlayCsvWriter> Create(OutputSink& output, std::uint16_t modelIndex);
 
     // The byte order mark, written as it stands.
     bool WriteByteOrderMark();
@@ -55,14 +56,14 @@ class PlayCsvWriter {
     bool WritePlay(std::uint32_t playIndex, std::span<const std::uint8_t> play, std::uint32_t byteCount);
 
   private:
-    PlayCsvWriter(CsvOutput& output, std::uint16_t modelIndex, ShiftJisConverter converter)
+    PlayCsvWriter(OutputSink& output, std::uint16_t modelIndex, ShiftJisConverter converter)
         : output_(&output), modelIndex_(modelIndex), converter_(std::move(converter)) {}
 
     // Writes `line_`; on failure closes the output.
     bool WriteLineOrClose();
     bool WriteGpsPreamble(std::span<const std::uint8_t> play, std::uint32_t byteCount);
 
-    CsvOutput* output_;
+    OutputSink* output_;
     std::uint16_t modelIndex_;
     ShiftJisConverter converter_;
     PlaySectionFlags flags_;

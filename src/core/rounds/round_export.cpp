@@ -23,7 +23,7 @@ const char* FormatExtension(RoundFormat format) {
     return "";
 }
 
-Status ExportRound(const StoredRound& round, RoundFormat format, CsvOutput& output) {
+Status ExportRound(const StoredRound& round, RoundFormat format, OutputSink& output) {
     if (format == RoundFormat::Csv) return playdata::WriteArchiveCsv(round.archive, output);
     const auto plays = playdata::DecodePlays(round.archive);
     if (!plays) return plays.error();
@@ -35,13 +35,13 @@ Status ExportRound(const StoredRound& round, RoundFormat format, CsvOutput& outp
     else if (!plays->empty())
         text = playdata::RoundSvg(plays->front());
     if (!output.Write(text))
-        return Error{ErrorKind::Io,
-                     "cannot write the " + std::string(FormatExtension(format)) + " document of round " + round.id};
+        return WriteFailure(
+            output, "cannot write the " + std::string(FormatExtension(format)) + " document of round " + round.id);
     return {};
 }
 
 Status ExportRoundToFile(const StoredRound& round, RoundFormat format, const std::filesystem::path& path) {
-    auto file = FileCsvOutput::Create(path);
+    auto file = OutputFile::Create(path);
     if (!file) return file.error();
     if (Status written = ExportRound(round, format, **file); !written) {
         (*file)->Discard();  // a cut file never replaces a whole one

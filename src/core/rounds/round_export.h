@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 #include "core/common/result.h"
 #include "core/rounds/round_library.h"
 
@@ -17,7 +17,7 @@ const char* FormatExtension(RoundFormat format);
 
 // Writes the round into `output` with the writers the import (CSV), export (GPX, KML) and plot (SVG) use, so the
 // bytes equal theirs for the same play. Fails when a write failed or the text converter is missing.
-Status ExportRound(const StoredRound& round, RoundFormat format, CsvOutput& output);
+Status ExportRound(const StoredRound& round, RoundFormat format, OutputSink& output);
 
 // ExportRound into the file at `path`, written under a temporary name and put in place only when every byte was
 // written: an existing file there survives a failure. Every error names the file.

@@ -1,4 +1,4 @@
-// AtomicFile and FileCsvOutput: a failed or abandoned write leaves the old file whole and no fragment.
+// AtomicFile and OutputFile: a failed or abandoned write leaves the old file whole and no fragment.
 #include "core/common/atomic_file.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -64,11 +64,26 @@ const FailedWriteRow kFailedWriteRows[] = {
      }},
     {"CSV lines closed after the failed line",
      [](const std::filesystem::path& path) {
-         auto output = FileCsvOutput::Create(path);
+         auto output = OutputFile::Create(path);
          if (!output) return false;
          const bool written = (*output)->Write(kBigText);
          (*output)->Close();
          return !written && (*output)->Failure().has_value();
+     }},
+    {"buffered lines past the limit, the failure shown when finished",
+     [](const std::filesystem::path& path) {
+         auto output = OutputFile::Create(path);
+         if (!output) return false;
+         for (int line = 0; line < 200; ++line)
+             if (!(*output)->Write("a line of forty bytes in a CSV file....\n")) return false;
+         return !(*output)->Finish().ok();
+     }},
+    {"buffered lines discarded",
+     [](const std::filesystem::path& path) {
+         auto output = OutputFile::Create(path);
+         if (!output || !(*output)->Write("partial\n")) return false;
+         (*output)->Discard();
+         return true;
      }},
     {"abandoned without commit",
      [](const std::filesystem::path& path) {
@@ -83,7 +98,8 @@ TEST(AtomicFile, AFailedWriteKeepsTheOldFileAndLeavesNoFragment) {
         test::TempDir dir;
         const auto path = dir / "keep.csv";
         test::WriteFileBytes(path, std::span(reinterpret_cast<const std::uint8_t*>(kOldText), std::strlen(kOldText)));
-        const auto outcome = test::RunInChild([&] { return row.write(path) ? 0 : 1; }, {.fileSizeBytes = 4096, .addressSpaceBytes = std::nullopt});
+        const auto outcome = test::RunInChild([&] { return row.write(path) ? 0 : 1; },
+                                              {.fileSizeBytes = 4096, .addressSpaceBytes = std::nullopt});
         EXPECT_EQ(outcome.exitStatus, 0);
         EXPECT_EQ(test::ReadFileText(path), kOldText);
         EXPECT_EQ(EntryCount(dir.path()), 1u);

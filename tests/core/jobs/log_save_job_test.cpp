@@ -10,7 +10,7 @@
 #include "core/common/byte_writer.h"
 #include "core/logs/gps_log_csv.h"
 #include "core/logs/gsensor_log_csv.h"
-#include "support/play_capture_output.h"
+#include "support/capture_sink.h"
 #include "support/play_data_builder.h"
 #include "support/sim_setup.h"
 #include "support/temp_dir.h"
@@ -55,7 +55,7 @@ TEST(SaveLog, WritesEachKindAsItsCsvFileAndEndsAt100) {
         const char* name;
         LogKind kind;
         const char* file;
-        bool (*write)(std::span<const std::uint8_t>, CsvOutput&);
+        bool (*write)(std::span<const std::uint8_t>, OutputSink&);
         std::vector<std::uint8_t> log;
     };
     const Row rows[] = {
@@ -71,7 +71,7 @@ TEST(SaveLog, WritesEachKindAsItsCsvFileAndEndsAt100) {
         ASSERT_TRUE(saved.file.ok()) << saved.file.error().detail;
         EXPECT_TRUE(saved.downloaded);
         EXPECT_EQ(*saved.file, watch.dir / row.file);
-        test::CaptureCsvOutput expected;
+        test::CaptureSink expected;
         ASSERT_TRUE(row.write(row.log, expected));
         EXPECT_EQ(test::ReadFileText(*saved.file), expected.Text());
         ASSERT_FALSE(percents.empty());

@@ -7,7 +7,7 @@
 
 #include "core/rounds/round_library.h"
 #include "core/sim/demo_content.h"
-#include "support/play_capture_output.h"
+#include "support/capture_sink.h"
 #include "support/sim_setup.h"
 #include "support/temp_dir.h"
 
@@ -29,7 +29,7 @@ TEST(PlayImport, TellsOfTheRoundsKeptOnceAndOnlyWhenTheLibraryHoldsThem) {
             told.push_back(ids);
             for (const auto& id : ids) EXPECT_TRUE(library.Load(id).ok()) << id << " told before it was kept";
         };
-        test::CaptureCsvOutput csv;
+        test::CaptureSink csv;
         const auto report =
             ImportPlays(sim.link, {*counts, ImportFormat::Csv, "plays.csv", library.Root()}, csv, hooks);
         ASSERT_TRUE(report.ok()) << report.error().detail;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/play_capture_output.h"
+#include "support/capture_sink.h"
 #include "support/play_data_builder.h"
 
 namespace zomera::logs {
@@ -62,7 +62,7 @@ TEST(GpsLogCsv, WritesOneLinePerRecord) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        test::CaptureCsvOutput output;
+        test::CaptureSink output;
         EXPECT_TRUE(WriteGpsLogCsv(row.log, output));
         EXPECT_EQ(output.Text(), std::string(kHeader) + row.text);
     }
@@ -71,17 +71,17 @@ TEST(GpsLogCsv, WritesOneLinePerRecord) {
 TEST(GpsLogCsv, PartialRecordsAreIgnored) {
     auto log = GpsLog({{kTime}, {kTime}, {kTime}});
     log.resize(63);  // records 1 and 2 are whole; record 3 lacks a byte
-    test::CaptureCsvOutput output;
+    test::CaptureSink output;
     EXPECT_TRUE(WriteGpsLogCsv(log, output));
     EXPECT_EQ(output.Writes().size(), 3u);
 }
 
 TEST(GpsLogCsv, ShortLogOrFailedWriteEndsTheFile) {
-    test::CaptureCsvOutput untouched;
+    test::CaptureSink untouched;
     EXPECT_FALSE(WriteGpsLogCsv(std::vector<std::uint8_t>(31, 1), untouched));
     EXPECT_EQ(untouched.Attempts(), 0);
 
-    test::CaptureCsvOutput failing(2);
+    test::CaptureSink failing(2);
     EXPECT_FALSE(WriteGpsLogCsv(GpsLog({{kTime}, {kTime}}), failing));
     EXPECT_FALSE(failing.IsOpen());
     EXPECT_EQ(failing.Attempts(), 2);

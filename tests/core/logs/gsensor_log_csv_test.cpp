@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/play_capture_output.h"
+#include "support/capture_sink.h"
 #include "support/play_data_builder.h"
 
 namespace zomera::logs {
@@ -44,7 +44,7 @@ std::vector<std::uint8_t> GSensorLog(const GSensorHead& head, const std::vector<
 }
 
 std::string Written(const std::vector<std::uint8_t>& log) {
-    test::CaptureCsvOutput output;
+    test::CaptureSink output;
     EXPECT_TRUE(WriteGSensorLogCsv(log, output));
     return output.Text();
 }
@@ -88,7 +88,7 @@ TEST(GSensorLogCsv, OnlySamplesInsideTheLogAreWritten) {
     head.samples = 1000;
     auto log = GSensorLog(head, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
     log.resize(log.size() - 1);  // the third sample lacks a byte
-    test::CaptureCsvOutput output;
+    test::CaptureSink output;
     EXPECT_TRUE(WriteGSensorLogCsv(log, output));
     ASSERT_EQ(output.Writes().size(), 3u);
     EXPECT_EQ(output.Writes()[2], "4,5,6\n");
@@ -96,13 +96,13 @@ TEST(GSensorLogCsv, OnlySamplesInsideTheLogAreWritten) {
 
 TEST(GSensorLogCsv, ShortLogOrFailedWriteEndsTheFile) {
     EXPECT_EQ(GSensorLogCsvFileName(std::vector<std::uint8_t>(31, 0)), std::nullopt);
-    test::CaptureCsvOutput untouched;
+    test::CaptureSink untouched;
     EXPECT_FALSE(WriteGSensorLogCsv(std::vector<std::uint8_t>(31, 0), untouched));
     EXPECT_EQ(untouched.Attempts(), 0);
 
     GSensorHead head;
     head.samples = 3;
-    test::CaptureCsvOutput failing(2);
+    test::CaptureSink failing(2);
     EXPECT_FALSE(WriteGSensorLogCsv(GSensorLog(head, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}), failing));
     EXPECT_FALSE(failing.IsOpen());
     EXPECT_EQ(failing.Attempts(), 2);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/play_capture_output.h"
+#include "support/capture_sink.h"
 #include "support/play_data_builder.h"
 #include "support/temp_dir.h"
 
@@ -45,7 +45,7 @@ PlayEntryFields Flagged(std::uint32_t time, std::uint8_t flags) {
     return entry;
 }
 
-PlayCsvWriter MakeWriter(CsvOutput& output, std::uint16_t modelIndex = 0) {
+PlayCsvWriter MakeWriter(OutputSink& output, std::uint16_t modelIndex = 0) {
     auto writer = PlayCsvWriter::Create(output, modelIndex);
     EXPECT_TRUE(writer.ok());
     return std::move(writer).value();
@@ -53,7 +53,7 @@ PlayCsvWriter MakeWriter(CsvOutput& output, std::uint16_t modelIndex = 0) {
 
 // The text of one play written as the import writes it (play line and sections, no file start).
 std::string PlayText(const std::vector<std::uint8_t>& play, std::uint16_t modelIndex = 0) {
-    test::CaptureCsvOutput output;
+    test::CaptureSink output;
     auto writer = MakeWriter(output, modelIndex);
     EXPECT_TRUE(writer.WritePlay(0, play, static_cast<std::uint32_t>(play.size())));
     return output.Text();
@@ -93,7 +93,7 @@ PlayBuilder ExamplePlay() {
 
 // Expected text written by hand from the example's fields.
 TEST(PlayCsvWriter, WritesAWholeFileLineByLine) {
-    test::CaptureCsvOutput output;
+    test::CaptureSink output;
     auto writer = MakeWriter(output);
     const auto play = ExamplePlay().Bytes();
     const auto swings = test::SwingRecords({{"BLE ", PackTime(2017, 4, 5, 10, 2, 3), 420, 610, 2300, 85, 1}});
@@ -127,7 +127,7 @@ TEST(PlayCsvWriter, FileReadsBackWithPythonCsv) {
     test::TempDir dir;
     const auto path = dir / "play.csv";
     {
-        auto output = FileCsvOutput::Create(path);
+        auto output = OutputFile::Create(path);
         ASSERT_TRUE(output.ok());
         auto writer = MakeWriter(**output);
         auto play = ExamplePlay().Names({"\x83\x52\x81\x5B\x83\x58", "East", "West"}).Bytes();
@@ -292,7 +292,7 @@ TEST(PlayCsvWriter, EntriesOutsideTheBufferCountAsEmpty) {
     for (std::size_t i = 0; i < 15; ++i) play.Entry(256, i, Track(PackTime(2017, 4, 5, 9, 0, static_cast<int>(i))));
     auto bytes = play.Bytes();
     bytes.resize(300);  // entries 0 and 1 (bytes 264 to 295) are whole, entry 2 is cut
-    test::CaptureCsvOutput output;
+    test::CaptureSink output;
     auto writer = MakeWriter(output);
     ASSERT_TRUE(writer.WritePlay(0, bytes, 512));  // the watch announced more than was received
     const std::string rows = GpsRows(output.Text());
@@ -321,7 +321,7 @@ TEST(PlayCsvWriter, AFailedWriteClosesTheOutputForGood) {
     const auto play = ExamplePlay().Bytes();
     for (int failing = 1; failing <= 9; ++failing) {
         SCOPED_TRACE(failing);
-        test::CaptureCsvOutput output(failing);
+        test::CaptureSink output(failing);
         auto writer = MakeWriter(output);
         EXPECT_FALSE(writer.WritePlay(0, play, static_cast<std::uint32_t>(play.size())));
         EXPECT_FALSE(output.IsOpen());
@@ -334,12 +334,12 @@ TEST(PlayCsvWriter, AFailedWriteClosesTheOutputForGood) {
 
 TEST(PlayCsvWriter, SwingHeaderFailureLeavesTheOutputOpen) {
     const auto swings = test::SwingRecords({{"BLE ", kStart}, {"BLE ", kStart}});
-    test::CaptureCsvOutput headerFails(1);
+    test::CaptureSink headerFails(1);
     MakeWriter(headerFails).WriteSwingSection(swings, 512);
     EXPECT_TRUE(headerFails.IsOpen());
     EXPECT_EQ(headerFails.Attempts(), 1);
 
-    test::CaptureCsvOutput rowFails(2);
+    test::CaptureSink rowFails(2);
     MakeWriter(rowFails).WriteSwingSection(swings, 512);
     EXPECT_FALSE(rowFails.IsOpen());
     EXPECT_EQ(rowFails.Attempts(), 2);
@@ -365,7 +365,7 @@ TEST(PlayCsvWriter, SwingRecordsNeedTheirTagAndATime) {
         // The tested record comes first; the record after it always counts, so the scan goes on.
         const auto swings = test::SwingRecords(
             {{row.tag, PackTime(2017, 4, 5, 9, 0, 1), 1, 2, 3, 4, 5}, {"BLE ", PackTime(2017, 4, 5, 9, 0, 2), 6}});
-        test::CaptureCsvOutput output;
+        test::CaptureSink output;
         MakeWriter(output).WriteSwingSection(swings, static_cast<std::uint32_t>(swings.size()));
         const std::string text = output.Text();
         EXPECT_EQ(text.find("\"1\",\"2\",\"3\",\"4\",\"5\",\"2017-04-05\",\"09:00:01\"\n") != std::string::npos,
@@ -392,7 +392,7 @@ TEST(PlayCsvWriter, SwingSectionEnds) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        test::CaptureCsvOutput output;
+        test::CaptureSink output;
         MakeWriter(output).WriteSwingSection(row.swings, row.byteCount);
         ASSERT_FALSE(output.Writes().empty());
         EXPECT_EQ(output.Writes()[0], kSwingHeader);
@@ -401,7 +401,7 @@ TEST(PlayCsvWriter, SwingSectionEnds) {
 }
 
 TEST(PlayCsvWriter, PlayLineCarriesTheWatchsPlayNumberPlusOne) {
-    test::CaptureCsvOutput output;
+    test::CaptureSink output;
     auto writer = MakeWriter(output);
     ASSERT_TRUE(writer.WritePlay(2, {}, 0));
     EXPECT_EQ(output.Writes()[0], "\"SESSION3\",");

@@ -7,7 +7,7 @@
 #include "core/playdata/play_archive_csv.h"
 #include "core/playdata/round_decoder.h"
 #include "core/playdata/round_svg.h"
-#include "support/play_capture_output.h"
+#include "support/capture_sink.h"
 #include "support/play_data_builder.h"
 #include "support/temp_dir.h"
 
@@ -42,7 +42,7 @@ TEST(ExportRound, WritesWhatTheImportAndTheExportsWrite) {
     ASSERT_TRUE(round.ok()) << round.error().detail;
 
     // What the import wrote for this play, from the bytes received rather than from the library.
-    test::CaptureCsvOutput imported;
+    test::CaptureSink imported;
     ASSERT_TRUE(playdata::WriteArchiveCsv(OnePlay(), imported).ok());
     const auto plays = playdata::DecodePlays(OnePlay());
     ASSERT_TRUE(plays.ok());
@@ -55,7 +55,7 @@ TEST(ExportRound, WritesWhatTheImportAndTheExportsWrite) {
                         {RoundFormat::Svg, playdata::RoundSvg(plays->front())}};
     for (const Row& row : rows) {
         SCOPED_TRACE(FormatExtension(row.format));
-        test::CaptureCsvOutput output;
+        test::CaptureSink output;
         ASSERT_TRUE(ExportRound(*round, row.format, output).ok());
         EXPECT_EQ(output.Text(), row.expected);
     }
@@ -69,7 +69,7 @@ TEST(ExportRound, AFailedWriteIsAnError) {
     ASSERT_TRUE(rounds.ok() && rounds->size() == 1u);
     for (const RoundFormat format : {RoundFormat::Csv, RoundFormat::Kml}) {
         SCOPED_TRACE(FormatExtension(format));
-        test::CaptureCsvOutput output(1);
+        test::CaptureSink output(1);
         EXPECT_FALSE(ExportRound(rounds->front(), format, output).ok());
     }
 }

@@ -14,7 +14,7 @@
 #include "core/common/byte_reader.h"
 #include "core/logs/gsensor_log_csv.h"
 #include "core/playdata/play_csv_writer.h"
-#include "support/play_capture_output.h"
+#include "support/capture_sink.h"
 
 namespace zomera::sim {
 namespace {
@@ -57,7 +57,7 @@ struct PlayCsv {
 };
 
 PlayCsv WritePlayCsv(const RecordedLog& play, std::uint32_t index) {
-    test::CaptureCsvOutput output;
+    test::CaptureSink output;
     auto writer = playdata::PlayCsvWriter::Create(output, 2);
     EXPECT_TRUE(writer.ok());
     EXPECT_TRUE(writer->WritePlay(index, play.data, static_cast<std::uint32_t>(play.data.size())));
@@ -196,7 +196,7 @@ TEST(DemoContent, IsTheSameOnEveryCallAndSmall) {
 TEST(DemoContent, SwingRecordsCoverSeveralClubsWithPlausibleFigures) {
     const WatchContent content = DemoContent();
     ASSERT_TRUE(content.swing);
-    test::CaptureCsvOutput output;
+    test::CaptureSink output;
     auto writer = playdata::PlayCsvWriter::Create(output, 2);
     ASSERT_TRUE(writer.ok());
     writer->WriteSwingSection(*content.swing, static_cast<std::uint32_t>(content.swing->size()));
@@ -249,7 +249,7 @@ TEST(DemoContent, GSensorLogsAreSwingsAtEventsOfTheRound) {
         ASSERT_TRUE(name);
         SCOPED_TRACE(*name);
         EXPECT_TRUE(eventFiles.contains(*name));
-        test::CaptureCsvOutput output;
+        test::CaptureSink output;
         ASSERT_TRUE(logs::WriteGSensorLogCsv(log.data, output));
         const auto lines = Lines(output.Text());
         const std::size_t samples = (log.data.size() - 32) / 8;

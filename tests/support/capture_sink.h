@@ -1,18 +1,18 @@
-// CaptureCsvOutput: a CSV output in memory that records every write and can fail a chosen one.
+// CaptureSink: an output in memory that records every write and can fail a chosen one.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/common/csv_output.h"
+#include "core/common/output_file.h"
 
 namespace zomera::test {
 
-class CaptureCsvOutput final : public CsvOutput {
+class CaptureSink final : public OutputSink {
   public:
     // `failingWrite` is the 1-based number of the write that fails (0: none fails).
-    explicit CaptureCsvOutput(int failingWrite = 0) : failingWrite_(failingWrite) {}
+    explicit CaptureSink(int failingWrite = 0) : failingWrite_(failingWrite) {}
 
     // Every write that reached the output, failed ones included, in order.
     int Attempts() const { return attempts_; }

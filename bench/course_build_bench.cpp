@@ -6,8 +6,8 @@
 
 #include "core/course/course_database.h"
 #include "core/course/course_file.h"
-#include "core/sim/course_synth.h"
 #include "core/course/rc4.h"
+#include "core/sim/course_synth.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "cli/watch_import.h"
-#include "core/common/output_file.h"
 #include "core/common/line_format.h"
+#include "core/common/output_file.h"
 #include "core/playdata/club_statistics.h"
 #include "core/playdata/gpx_writer.h"
 #include "core/playdata/kml_writer.h"

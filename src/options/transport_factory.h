@@ -16,7 +16,7 @@ namespace zomera::options {
 struct TransportChoice {
     std::optional<std::filesystem::path> simulateFolder;  // --simulate DIR
     bool demo = false;                                    // --demo
-    std::vector<sim::SimFault> faults;                         // --sim-fault
+    std::vector<sim::SimFault> faults;                    // --sim-fault
     std::chrono::milliseconds latency{0};                 // --sim-latency
     std::optional<std::filesystem::path> recordTo;        // --record FILE: log every exchange
     std::optional<std::filesystem::path> replayFrom;      // --replay FILE: answer from such a log

@@ -62,7 +62,9 @@ TEST_F(FirmwarePageTest, AWatchSilentOnTheVersionQueryNeverHoldsUpTheWindowAndCl
     QObject::connect(&page->Timer(), &QTimer::timeout, page, [&ticks] { ++ticks; });
     connected_ = true;
     // Checks only from here on: the page and the query must be ended below before the link goes.
-    EXPECT_TRUE(WaitFor([&] { return test::RequestsWith(silent.transport.Requests(), device::Command::FirmwareVersion) == 1; }, kTickLimitMs));
+    EXPECT_TRUE(
+        WaitFor([&] { return test::RequestsWith(silent.transport.Requests(), device::Command::FirmwareVersion) == 1; },
+                kTickLimitMs));
     // The window's own timer goes on ticking while the query waits, and no tick asks again.
     const int asked = ticks;
     EXPECT_TRUE(WaitFor([&] { return ticks >= asked + 2; }));

@@ -367,8 +367,8 @@ TEST(HidapiTransport, AReplyToAnAbandonedRequestIsNeverTakenForTheNext) {
     // The next exchange as the link runs it: queued input discarded, then the request written. The watch takes
     // the abandoned request, and answers it, after that discard, while the new request waits for it.
     device.DiscardQueuedInput();
-    auto written = std::async(std::launch::async,
-                              [&] { return device.Write(node.Request(Command::FirmwareVersion), kLimit); });
+    auto written =
+        std::async(std::launch::async, [&] { return device.Write(node.Request(Command::FirmwareVersion), kLimit); });
     node.plugged.Node().TakeWrites();
     const Status sent = written.get();
     ASSERT_TRUE(sent.ok()) << sent.error().detail;

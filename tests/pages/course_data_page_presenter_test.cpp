@@ -41,7 +41,8 @@ struct CoursePage {
 TEST(CourseDataPagePresenter, EmptyCourseFileGoesOutAsThreeBlocks) {
     CoursePage page;
     page.Update(WriteCourseFile(CourseFilePlan{}));
-    EXPECT_EQ(BlockIndexes(page.sim.transport.Requests(), device::Command::CourseUpdate), (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(BlockIndexes(page.sim.transport.Requests(), device::Command::CourseUpdate),
+              (std::vector<std::uint32_t>{0, 1, 2}));
     EXPECT_EQ(page.host.Progress(), (std::vector<int>{0, 0, 42, 85, 100}));
     EXPECT_EQ(page.host.LastProgressText(), "完了しました。");
     const auto received = page.sim.transport.Received("course.bin");
@@ -81,7 +82,8 @@ TEST(CourseDataPagePresenter, ABlockGetsTenAttempts) {
     CoursePage failed({{sim::FaultKind::BadCrc, 3, 10}});
     failed.Update(WriteCourseFile(CourseFilePlan{}));
     EXPECT_FALSE(failed.operation.Outcome().finished);
-    EXPECT_EQ(BlockIndexes(failed.sim.transport.Requests(), device::Command::CourseUpdate), std::vector<std::uint32_t>(10, 0));
+    EXPECT_EQ(BlockIndexes(failed.sim.transport.Requests(), device::Command::CourseUpdate),
+              std::vector<std::uint32_t>(10, 0));
     EXPECT_TRUE(failed.host.Messages().empty());
     EXPECT_EQ(failed.host.BusyDepth(), 0);
     EXPECT_TRUE(failed.view.Enabled());

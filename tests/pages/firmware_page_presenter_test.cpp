@@ -58,7 +58,9 @@ struct FirmwarePage {
         for (const auto& step : steps) step();
     }
 
-    int VersionQueries() const { return test::RequestsWith(sim.transport.Requests(), device::Command::FirmwareVersion); }
+    int VersionQueries() const {
+        return test::RequestsWith(sim.transport.Requests(), device::Command::FirmwareVersion);
+    }
 
     // Clicks the button with `image` written to a file the dialog answers with, and waits for the worker.
     void Update(const std::vector<std::uint8_t>& image) {
@@ -121,12 +123,14 @@ TEST(FirmwarePagePresenter, ABlockGetsTwoAttempts) {
     // Request 1 is the identity query, 2 the opening request, 3 block 0.
     FirmwarePage retried({{sim::FaultKind::BadCrc, 3, 1}});
     retried.Update(ImageOfSize(1000));
-    EXPECT_EQ(BlockIndexes(retried.sim.transport.Requests(), device::Command::FirmwareUpdate), (std::vector<std::uint32_t>{0, 0, 1}));
+    EXPECT_EQ(BlockIndexes(retried.sim.transport.Requests(), device::Command::FirmwareUpdate),
+              (std::vector<std::uint32_t>{0, 0, 1}));
     EXPECT_TRUE(retried.operation.Outcome().finished);
 
     FirmwarePage failed({{sim::FaultKind::BadCrc, 3, 2}});
     failed.Update(ImageOfSize(1000));
-    EXPECT_EQ(BlockIndexes(failed.sim.transport.Requests(), device::Command::FirmwareUpdate), (std::vector<std::uint32_t>{0, 0}));
+    EXPECT_EQ(BlockIndexes(failed.sim.transport.Requests(), device::Command::FirmwareUpdate),
+              (std::vector<std::uint32_t>{0, 0}));
     EXPECT_FALSE(failed.operation.Outcome().finished);
     EXPECT_TRUE(failed.host.Messages().empty());  // silent, like the watch's tool
     EXPECT_NE(failed.host.LastProgressText(), "完了しました。");

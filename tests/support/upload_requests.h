@@ -14,7 +14,8 @@ inline std::vector<std::uint32_t> BlockIndexes(const std::vector<std::vector<std
                                                device::Command command) {
     std::vector<std::uint32_t> indexes;
     for (const auto& request : requests)
-        if (request.size() > 9 && request[3] == device::CodeOf(command) && request[4] == 0) indexes.push_back(*U32LeAt(request, 5));
+        if (request.size() > 9 && request[3] == device::CodeOf(command) && request[4] == 0)
+            indexes.push_back(*U32LeAt(request, 5));
     return indexes;
 }
 

@@ -10,7 +10,9 @@
 namespace zomera::firmware {
 namespace {
 
-Error Invalid(std::string detail) { return Error{ErrorKind::InvalidFile, std::move(detail)}; }
+Error Invalid(std::string detail) {
+    return Error{ErrorKind::InvalidFile, std::move(detail)};
+}
 
 std::uint16_t StoredLe(std::span<const std::uint8_t> image, std::size_t offset) {
     return static_cast<std::uint16_t>(image[offset] | (image[offset + 1] << 8));
@@ -19,7 +21,9 @@ std::uint16_t StoredLe(std::span<const std::uint8_t> image, std::size_t offset) 
 Status CheckChecksum(std::span<const std::uint8_t> image, std::size_t covered) {
     const std::uint16_t computed = Crc16Xmodem(image.first(covered));
     const std::uint16_t stored = StoredLe(image, covered);
-    if (computed != stored) return Invalid("checksum mismatch (stored " + std::to_string(stored) + ", computed " + std::to_string(computed) + ")");
+    if (computed != stored)
+        return Invalid("checksum mismatch (stored " + std::to_string(stored) + ", computed " +
+                       std::to_string(computed) + ")");
     return {};
 }
 
@@ -34,8 +38,11 @@ Status CheckFirmwareImage(std::string_view modelName, std::span<const std::uint8
         const auto field = image.subspan(size - kModelNameTrailerBytes, kModelNameFieldBytes);
         const auto nul = std::find(field.begin(), field.end(), std::uint8_t{0});
         if (nul == field.end()) return Invalid("model name field has no NUL");
-        const std::string_view stored(reinterpret_cast<const char*>(field.data()), static_cast<std::size_t>(nul - field.begin()));
-        if (stored != modelName) return Invalid("image is for model \"" + std::string(stored) + "\", not \"" + std::string(modelName) + "\"");
+        const std::string_view stored(reinterpret_cast<const char*>(field.data()),
+                                      static_cast<std::size_t>(nul - field.begin()));
+        if (stored != modelName)
+            return Invalid("image is for model \"" + std::string(stored) + "\", not \"" + std::string(modelName) +
+                           "\"");
         return CheckChecksum(image, size - 2);
     }
     if (size < kMagicTrailerBytes)

@@ -153,7 +153,8 @@ Result<PlayImportReport> PlayImport::WriteMapDocument(OutputSink& file) {
     const std::string document = request_.format == ImportFormat::Gpx
                                      ? playdata::GpxDocument(plays, playdata::LocalUtcOffsetMinutes)
                                      : playdata::KmlDocument(plays);
-    if (!file.Write(document)) Drop(ImportPart::EveryPlay, 0, WriteFailure(file, "cannot write " + request_.outputName));
+    if (!file.Write(document))
+        Drop(ImportPart::EveryPlay, 0, WriteFailure(file, "cannot write " + request_.outputName));
     KeepRounds();
     return std::move(report_);
 }

@@ -2,8 +2,8 @@
 #include "core/playdata/kml_writer.h"
 
 #include "core/common/line_format.h"
-#include "core/playdata/round_parts.h"
 #include "core/common/xml_text.h"
+#include "core/playdata/round_parts.h"
 
 namespace zomera::playdata {
 namespace {

@@ -1,8 +1,8 @@
 // WriteArchiveCsv: the play data CSV file from an import archive, the same bytes the import wrote.
 #pragma once
 
-#include "core/common/result.h"
 #include "core/common/output_file.h"
+#include "core/common/result.h"
 #include "core/playdata/play_archive.h"
 
 namespace zomera::playdata {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/common/line_format.h"
-#include "core/playdata/round_parts.h"
 #include "core/common/xml_text.h"
+#include "core/playdata/round_parts.h"
 
 namespace zomera::playdata {
 namespace {

@@ -32,14 +32,14 @@ struct Scorecard {
 };
 
 struct RoundSummary {
-    std::string date;           // "2023-10-12", empty without a start time
-    std::string time;           // "08:32", empty without a start time
-    std::string course;         // the golf course name
-    unsigned holes = 0;         // holes with at least one mark
+    std::string date;    // "2023-10-12", empty without a start time
+    std::string time;    // "08:32", empty without a start time
+    std::string course;  // the golf course name
+    unsigned holes = 0;  // holes with at least one mark
     unsigned strokes = 0;
     unsigned putts = 0;
     std::optional<std::int64_t> durationSeconds;  // start to the last track point, when both are calendar times
-    double walkedMetres = 0;    // along the track, point to point
+    double walkedMetres = 0;                      // along the track, point to point
 };
 
 Scorecard ScorecardOf(const DecodedPlay& play);

@@ -50,8 +50,10 @@ WatchContent DemoContent() {
     content.plays.push_back(std::move(eighteen.play));
     content.plays.push_back(NineHoleRound().play);
     // The swings at the first tee and at the last hole, the second one harder and on the wider range.
-    content.gSensorLogs.push_back(DemoGSensorLog(eighteen.gSensorEvents.front(), {4, 300, 1.0, 0x5A0E'ACC1}, "acc/0.bin"));
-    content.gSensorLogs.push_back(DemoGSensorLog(eighteen.gSensorEvents.back(), {8, 260, 1.6, 0x5A0E'ACC2}, "acc/1.bin"));
+    content.gSensorLogs.push_back(
+        DemoGSensorLog(eighteen.gSensorEvents.front(), {4, 300, 1.0, 0x5A0E'ACC1}, "acc/0.bin"));
+    content.gSensorLogs.push_back(
+        DemoGSensorLog(eighteen.gSensorEvents.back(), {8, 260, 1.6, 0x5A0E'ACC2}, "acc/1.bin"));
     content.swing = DemoSwingRecords();
     content.params = DemoSwingParameters().ToBytes();
     return content;

@@ -96,7 +96,8 @@ std::vector<std::uint8_t> DemoSwingRecords() {
     return records;
 }
 
-RecordedLog DemoGSensorLog(const DemoGSensorEvent& event, const GSensorLogShape& shape, const std::filesystem::path& file) {
+RecordedLog DemoGSensorLog(const DemoGSensorEvent& event, const GSensorLogShape& shape,
+                           const std::filesystem::path& file) {
     DemoRandom random(shape.seed);
     // Full scale is 2^15 counts, so a g is half of 65536 / scale counts.
     const int countsPerG = 65536 / shape.scale / 2;

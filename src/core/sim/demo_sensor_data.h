@@ -21,6 +21,7 @@ struct GSensorLogShape {
 };
 
 // A G-sensor log of the swing the watch noted at `event`, sampled 100 times a second.
-RecordedLog DemoGSensorLog(const DemoGSensorEvent& event, const GSensorLogShape& shape, const std::filesystem::path& file);
+RecordedLog DemoGSensorLog(const DemoGSensorEvent& event, const GSensorLogShape& shape,
+                           const std::filesystem::path& file);
 
 }  // namespace zomera::sim

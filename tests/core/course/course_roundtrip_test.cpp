@@ -5,10 +5,10 @@
 
 #include "core/common/byte_reader.h"
 #include "core/course/course_database.h"
-#include "core/sim/course_synth.h"
 #include "core/course/crc32_mpeg2.h"
-#include "core/sim/demo_samples.h"
 #include "core/firmware/firmware_image.h"
+#include "core/sim/course_synth.h"
+#include "core/sim/demo_samples.h"
 #include "support/course_reference.h"
 #include "support/temp_dir.h"
 

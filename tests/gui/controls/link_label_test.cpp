@@ -8,8 +8,8 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "gui/when_modal.h"
 #include "gui/gui_support.h"
+#include "gui/when_modal.h"
 
 namespace zomera::controls {
 namespace {

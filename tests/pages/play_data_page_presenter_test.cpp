@@ -283,7 +283,9 @@ TEST(PlayDataPagePresenter, ATypedGpxOrKmlExtensionChoosesTheFormat) {
         const std::string text = page.ImportAs(row.typed, row.filter);
         EXPECT_TRUE(page.operation.Outcome().finished);
         EXPECT_TRUE(Contains(text, row.start)) << text.substr(0, 200);
-        if (row.start == kFileStart) EXPECT_TRUE(text.starts_with(kFileStart));
+        if (row.start == kFileStart) {
+            EXPECT_TRUE(text.starts_with(kFileStart));
+        }
     }
 }
 

@@ -26,7 +26,9 @@ complete_line() {
 offers() {
   local line=$1 function=$2 word=$3
   complete_line "$line" "$function"
-  printf '%s\n' "${COMPREPLY[@]}" | grep -qxF -- "$word" || { echo "'$line' does not offer $word"; fail=1; }
+  # grep reads every line (no -q): quitting at the first match could end printf with SIGPIPE, which pipefail
+  # would count as "not offered".
+  printf '%s\n' "${COMPREPLY[@]}" | grep -xF -- "$word" >/dev/null || { echo "'$line' does not offer $word"; fail=1; }
 }
 
 words=$("$here/help_words.sh" "$cli")

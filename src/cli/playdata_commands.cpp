@@ -60,14 +60,17 @@ struct ImportOptions {
 }  // namespace
 
 void AddPlayDataCommands(CLI::App& app, CliRun& run, const DeviceOptions& options) {
-    auto* import = app.add_subcommand("import", "Import every play and the swing records of the watch into a CSV file");
+    auto* importCommand =
+        app.add_subcommand("import", "Import every play and the swing records of the watch into a CSV file");
     auto importOptions = std::make_shared<ImportOptions>();
-    import->add_option("OUT", importOptions->output, "CSV file to write (replaced without a question when it exists)")
+    importCommand
+        ->add_option("OUT", importOptions->output, "CSV file to write (replaced without a question when it exists)")
         ->required();
-    import->add_option("--from", importOptions->archive,
-                       "Convert a round's folder (under ~/.local/share/zomera/rounds) or an import archive instead of "
-                       "downloading from the watch");
-    import->footer(
+    importCommand->add_option(
+        "--from", importOptions->archive,
+        "Convert a round's folder (under ~/.local/share/zomera/rounds) or an import archive instead of "
+        "downloading from the watch");
+    importCommand->footer(
         "Example: zomera-cli --demo import plays.csv\n"
         "         zomera-cli import round.csv --from ~/.local/share/zomera/rounds/2024-05-01-1000\n"
         "Prints the written file. \"the watch holds no play data\" on stderr: no file, exit status 0.\n"
@@ -76,20 +79,19 @@ void AddPlayDataCommands(CLI::App& app, CliRun& run, const DeviceOptions& option
         "stderr and does not fail the import.\n"
         "Exit status: 0 every play and the swing records written (or no play data), 1 no watch, a failed query or\n"
         "file, a damaged archive, or plays left out (named on stderr), 2 usage error.");
-    import->callback([&run, &options, importOptions] {
+    importCommand->callback([&run, &options, importOptions] {
         run.action = [&options, importOptions] {
             if (importOptions->archive) return RunImportFromArchive(*importOptions->archive, importOptions->output);
-    return ImportIntoFile(options, kImportWhat, jobs::ImportFormat::Csv, importOptions->output);
-};
-}  // namespace zomera::cli
-);
+            return ImportIntoFile(options, kImportWhat, jobs::ImportFormat::Csv, importOptions->output);
+        };
+    });
 
-auto* dump = app.add_subcommand("dump", "Write the watch's raw test dump area into ./test.bin");
-dump->footer(
-    "Example: zomera-cli --demo dump\n"
-    "Writes the whole blocks as received (a multiple of the block size) into test.bin in the current directory.\n"
-    "Exit status: 0 written, 1 no watch, no test dump on the watch or a failed transfer or write, 2 usage error.");
-dump->callback([&run, &options] { run.action = [&options] { return RunDump(options); }; });
+    auto* dump = app.add_subcommand("dump", "Write the watch's raw test dump area into ./test.bin");
+    dump->footer(
+        "Example: zomera-cli --demo dump\n"
+        "Writes the whole blocks as received (a multiple of the block size) into test.bin in the current directory.\n"
+        "Exit status: 0 written, 1 no watch, no test dump on the watch or a failed transfer or write, 2 usage error.");
+    dump->callback([&run, &options] { run.action = [&options] { return RunDump(options); }; });
 }
 
 }  // namespace zomera::cli
